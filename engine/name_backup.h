@@ -1,0 +1,96 @@
+#pragma once
+// The engine: the model of a tree's names and the four jobs on it (save,
+// load, restore, spoil). Strings are narrow ANSI bytes, passed unchanged.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs {
+class AppendFile;
+}
+
+struct NameEntry {
+    std::string longName, shortName, directory;
+};
+
+// Receives the engine's progress; implemented by the main dialog.
+class NameBackupOwner {
+public:
+    virtual ~NameBackupOwner() = default;
+    virtual void OnScanStarted() = 0;
+    virtual void OnDirectoryScanned(std::string longName, std::string shortName, std::string directory,
+                                    std::string fullPath, bool recorded) = 0;
+    virtual void OnFileScanned(std::string longName, std::string shortName, std::string directory,
+                               std::string fullPath, bool recorded) = 0;
+    virtual void OnScanFinished() = 0;
+    virtual void OnLoadStarted() = 0;
+    virtual void OnEntryLoaded(std::string longName, std::string shortName, std::string directory,
+                               bool isFile) = 0;
+    virtual void OnLoadFinished() = 0;
+    virtual void OnRenameResult(std::string longName, std::string shortName, std::string directory,
+                                bool succeeded, bool isFile) = 0;
+};
+
+class NameBackup {
+public:
+    explicit NameBackup(NameBackupOwner* owner = nullptr);
+    virtual ~NameBackup();
+    NameBackup(const NameBackup&) = delete;
+    NameBackup& operator=(const NameBackup&) = delete;
+
+    void SetOwner(NameBackupOwner* owner);
+    void Reset();
+
+    std::string GetRootDir() const;
+    void SetRootDir(std::string rootDir);
+    std::string GetBackupPath() const;
+    void SetBackupPath(std::string backupPath);
+    int GetDirCount() const;
+    int GetFileCount() const;
+    bool GetIncludeSubdirs() const;
+
+    void Save(bool includeSubdirs);
+    void Load();
+    void Restore();
+    void Spoil();
+
+protected:
+    // Shows "Ошибка при записи в файл."; tests override it to count the calls.
+    virtual void ShowWriteError();
+
+private:
+    enum class ItemKind { Directory, File };
+
+    void ScanDirectory(const std::string& dir, bool includeSubdirs);
+    void RecordDirectory(const std::string& fullPath, const std::string& dir, const std::string& name,
+                         const std::string& alias);
+    void RecordFile(const std::string& fullPath, const std::string& dir, const std::string& name,
+                    const std::string& alias);
+    void RecordItem(ItemKind kind, const std::string& fullPath, const std::string& dir,
+                    const std::string& name, const std::string& alias);
+    void WriteHeader();
+    void WriteLine(const std::string& kind, const std::string& field2, const std::string& field3,
+                   const std::string& field4);
+    void ReportWriteError();
+    void ParseLine(const std::string& line);
+
+    using RenameFunction = bool (*)(const NameEntry& entry);
+    void RenamePass(const std::vector<NameEntry>& list, std::vector<NameEntry>& failures, bool isFile,
+                    RenameFunction rename);
+
+    int scanDepth = 0;
+    int fileCount = 0;
+    int dirCount = 0;
+    NameBackupOwner* owner = nullptr;
+    std::string backupPath;
+    std::string rootDir;
+    std::vector<NameEntry> files;
+    std::vector<NameEntry> fileFailures;
+    std::vector<NameEntry> directories;
+    std::vector<NameEntry> directoryFailures;
+    bool includeSubdirs = true;
+
+    // The backup file stays open while a save writes it; one error box a save.
+    std::unique_ptr<fs::AppendFile> backupFile;
+    bool writeErrorShown = false;
+};

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Starts or stops the test session: an Xvfb display of our own and a
+# persistent wineserver, so each test starts in 0.1 s instead of 3 s.
+#   wine-session.sh start|stop BUILD_DIR
+set -euo pipefail
+action=${1:?start or stop}
+source "$(dirname "$0")/wine-env.sh" "${2:?build folder}"
+session="$WINE_STATE/session.display"
+
+stop_session() {
+    timeout 30 wineserver -k >/dev/null 2>&1 || true
+    if [[ -f "$session" ]]; then
+        read -r _ pid <"$session" || true
+        [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null || true
+        rm -f "$session"
+    fi
+}
+
+case "$action" in
+start)
+    stop_session
+    ensure_wine_prefix
+    fdfile="$WINE_STATE/xvfb.fd"
+    rm -f "$fdfile"
+    # -displayfd picks a free display number and prints it when ready.
+    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+        3>"$fdfile" </dev/null >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [[ -s "$fdfile" ]] && break
+        sleep 0.1
+    done
+    [[ -s "$fdfile" ]] || { echo "Xvfb did not start" >&2; exit 1; }
+    echo ":$(tr -d '\n' <"$fdfile") $xvfb_pid" >"$session"
+    use_session_display
+    # Everything Wine leaves running must not hold ctest's output pipes.
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+    echo "wine session on $DISPLAY"
+    ;;
+stop)
+    stop_session
+    ;;
+*)
+    echo "usage: $0 start|stop BUILD_DIR" >&2
+    exit 2
+    ;;
+esac

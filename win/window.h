@@ -1,0 +1,55 @@
+#pragma once
+// A non-owning, non-copyable view of a window handle with one-line methods.
+#include <windows.h>
+
+#include <string>
+
+namespace win {
+
+class Window {
+public:
+    Window() = default;
+    explicit Window(HWND hwnd) : hwnd(hwnd) {}
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    virtual ~Window() = default;
+
+    HWND Handle() const { return hwnd; }
+    bool IsAttached() const { return hwnd != nullptr; }
+    // Binds this object to a control; controls with behaviour of their own
+    // subclass the window here.
+    virtual void Attach(HWND handle) { hwnd = handle; }
+
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+        return SendMessageA(hwnd, message, wParam, lParam);
+    }
+    bool Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+        return PostMessageA(hwnd, message, wParam, lParam) != FALSE;
+    }
+    HWND Item(int id) const { return GetDlgItem(hwnd, id); }
+    int Id() const { return GetDlgCtrlID(hwnd); }
+    HWND Parent() const { return GetParent(hwnd); }
+
+    std::string GetText() const;
+    void SetText(const std::string& text) const { SetWindowTextA(hwnd, text.c_str()); }
+
+    void Enable(bool enable) const { EnableWindow(hwnd, enable ? TRUE : FALSE); }
+    bool IsEnabled() const { return IsWindowEnabled(hwnd) != FALSE; }
+    void Show(int command) const { ShowWindow(hwnd, command); }
+    bool IsVisible() const { return IsWindowVisible(hwnd) != FALSE; }
+    void Focus() const { SetFocus(hwnd); }
+    bool IsIconic() const { return ::IsIconic(hwnd) != FALSE; }
+
+    RECT ClientRect() const { RECT r{}; GetClientRect(hwnd, &r); return r; }
+    RECT WindowRect() const { RECT r{}; GetWindowRect(hwnd, &r); return r; }
+    void Invalidate(bool erase = true) const { InvalidateRect(hwnd, nullptr, erase ? TRUE : FALSE); }
+    void Update() const { UpdateWindow(hwnd); }
+    void SetRedraw(bool redraw) const { Send(WM_SETREDRAW, redraw ? TRUE : FALSE); }
+
+    LONG_PTR Style() const { return GetWindowLongPtrA(hwnd, GWL_STYLE); }
+
+protected:
+    HWND hwnd = nullptr;
+};
+
+}  // namespace win
