@@ -15,9 +15,13 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree="
 # Wine takes its ANSI code page from the locale: ru_RU gives 1251. The locale
 # must really exist, or Cyrillic file names cannot be created.
+# (Set only for Wine itself through wine_env, so that this shell does not
+# try the locale before it exists.)
 export LOCPATH="$WINE_STATE/locale"
-export LC_ALL=ru_RU.UTF-8
-export LANG=ru_RU.UTF-8
+
+wine_env() {
+    env LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 "$@"
+}
 
 WINE_SCRIPTS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -36,9 +40,9 @@ ensure_wine_prefix() {
         flock 9
         [[ -f "$WINEPREFIX/.tolvaan-ready" ]] && exit 0
         rm -rf "$WINEPREFIX"
-        env -u DISPLAY wineboot -i </dev/null >/dev/null 2>&1
+        wine_env env -u DISPLAY wineboot -i </dev/null >/dev/null 2>&1
         env -u DISPLAY timeout 60 wineserver -w </dev/null >/dev/null 2>&1 || true
-        "$WINE_SCRIPTS_DIR/wine-prefix-settings.sh" </dev/null
+        wine_env "$WINE_SCRIPTS_DIR/wine-prefix-settings.sh" </dev/null
         env -u DISPLAY timeout 60 wineserver -w </dev/null >/dev/null 2>&1 || true
         touch "$WINEPREFIX/.tolvaan-ready"
     ) 9>"$WINE_STATE/prefix.lock"

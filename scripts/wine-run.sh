@@ -6,4 +6,4 @@ source "$(dirname "$0")/wine-env.sh" "${1:?build folder}"
 shift
 ensure_wine_prefix
 use_session_display
-exec wine "$@"
+exec env LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 wine "$@"

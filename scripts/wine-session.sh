@@ -34,8 +34,8 @@ start)
     echo ":$(tr -d '\n' <"$fdfile") $xvfb_pid" >"$session"
     use_session_display
     # Everything Wine leaves running must not hold ctest's output pipes.
-    wineserver -p </dev/null >/dev/null 2>&1
-    wine cmd /c exit </dev/null >/dev/null 2>&1
+    wine_env wineserver -p </dev/null >/dev/null 2>&1
+    wine_env wine cmd /c exit </dev/null >/dev/null 2>&1
     echo "wine session on $DISPLAY"
     ;;
 stop)

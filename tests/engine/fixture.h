@@ -1,0 +1,92 @@
+#pragma once
+// Real directory trees in a temporary folder, and an owner that records the
+// engine's callbacks.
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/name_backup.h"
+
+namespace fixture {
+
+// A fresh folder under the temporary directory, removed with all it holds.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& Path() const { return path; }
+    std::string operator/(const std::string& relative) const { return path + "\\" + relative; }
+
+private:
+    std::string path;
+};
+
+void MakeDir(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+bool Exists(const std::string& path);
+void RemoveTree(const std::string& path);
+
+// The alias the file system gives an existing item ("" when it has none).
+std::string AliasOf(const std::string& path);
+// Fails the test when two items of one directory share an alias.
+void CheckAliasesDistinct(const std::string& dir);
+
+// Every item below `root` as "relative path" -> content ("<dir>" for
+// directories), by long names on disk.
+std::map<std::string, std::string> Snapshot(const std::string& root);
+
+std::vector<std::string> Lines(const std::string& bytes);
+
+struct Event {
+    std::string text;  // e.g. "dir Program Files|PROG~FBU|c:\\x|c:\\x\\Program Files|1"
+    int dirCount, fileCount;
+};
+
+class RecordingOwner : public NameBackupOwner {
+public:
+    explicit RecordingOwner(const NameBackup* engine = nullptr) : engine(engine) {}
+    std::vector<Event> events;
+    std::vector<std::string> Texts() const;
+    std::vector<std::string> TextsStartingWith(const std::string& prefix) const;
+
+    void OnScanStarted() override { Add("scan started"); }
+    void OnDirectoryScanned(std::string l, std::string s, std::string d, std::string p, bool r) override {
+        Add("dir " + l + "|" + s + "|" + d + "|" + p + "|" + (r ? "1" : "0"));
+    }
+    void OnFileScanned(std::string l, std::string s, std::string d, std::string p, bool r) override {
+        Add("file " + l + "|" + s + "|" + d + "|" + p + "|" + (r ? "1" : "0"));
+    }
+    void OnScanFinished() override { Add("scan finished"); }
+    void OnLoadStarted() override { Add("load started"); }
+    void OnEntryLoaded(std::string l, std::string s, std::string d, bool isFile) override {
+        Add(std::string(isFile ? "loaded file " : "loaded dir ") + l + "|" + s + "|" + d);
+    }
+    void OnLoadFinished() override { Add("load finished"); }
+    void OnRenameResult(std::string l, std::string s, std::string d, bool ok, bool isFile) override {
+        Add(std::string(isFile ? "rename file " : "rename dir ") + l + "|" + s + "|" + d + "|" + (ok ? "1" : "0"));
+    }
+
+private:
+    void Add(const std::string& text) {
+        events.push_back({text, engine ? engine->GetDirCount() : -1, engine ? engine->GetFileCount() : -1});
+    }
+    const NameBackup* engine;
+};
+
+// The engine with its write-error box counted instead of shown.
+class TestEngine : public NameBackup {
+public:
+    using NameBackup::NameBackup;
+    int writeErrors = 0;
+
+protected:
+    void ShowWriteError() override { ++writeErrors; }
+};
+
+}  // namespace fixture

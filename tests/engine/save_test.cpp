@@ -1,0 +1,239 @@
+// Saving a real tree: the bytes of every line, the walk order, what is
+// recorded and what the owner hears.
+#include <doctest.h>
+
+#include <regex>
+
+#include "fixture.h"
+
+using namespace fixture;
+
+namespace {
+
+// What the engine should write for the items below `dir`, found by a walk of
+// our own that asks GetShortPathNameA for each short name.
+void ExpectedEntryLines(const std::string& dir, bool subdirs, std::vector<std::string>& lines) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((dir + "\\*.*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        std::string name = data.cFileName;
+        if (name == "." || name == "..") continue;
+        std::string full = dir + "\\" + name;
+        char shortPath[MAX_PATH] = {};
+        REQUIRE(GetShortPathNameA(full.c_str(), shortPath, MAX_PATH) > 0);
+        std::string shortName = shortPath;
+        shortName = shortName.substr(shortName.find_last_of('\\') + 1);
+        std::string upperLong = name, upperShort = shortName;
+        CharUpperBuffA(&upperLong[0], static_cast<DWORD>(upperLong.size()));
+        CharUpperBuffA(&upperShort[0], static_cast<DWORD>(upperShort.size()));
+        bool isDir = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && subdirs;
+        if (upperLong != upperShort)
+            lines.push_back(std::string(isDir ? "Dir" : "File") + "\t" + name + "\t" + shortName + "\t" + dir + "\n");
+        if (isDir) ExpectedEntryLines(full, subdirs, lines);
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+}
+
+std::vector<std::string> ExpectedEntryLines(const std::string& root, bool subdirs) {
+    std::vector<std::string> lines;
+    ExpectedEntryLines(root, subdirs, lines);
+    return lines;
+}
+
+void CheckHeader(const std::vector<std::string>& lines, const std::string& root, const char* subdir) {
+    REQUIRE(lines.size() >= 8);
+    CHECK(lines[0] == "Info\t\t\t\n");
+    CHECK(lines[1] == "Info\tRoot\t" + root + "\t\n");
+    CHECK(lines[2] == std::string("Info\tSubDir\t") + subdir + "\t\n");
+    CHECK(std::regex_match(lines[3], std::regex("Info\tDate\t20[0-9]{2}\\.(0[1-9]|1[0-2])\\.(0[1-9]|[12][0-9]|3[01])\t\n")));
+    CHECK(std::regex_match(lines[4], std::regex("Info\tTime\t([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]\t\n")));
+    CHECK(lines[5] == "Info\t\t\t\n");
+    CHECK(lines[6] == "Info\tLong name\tShort name\tRoot directory\n");
+    CHECK(lines[7] == "Info\t\t\t\n");
+}
+
+std::vector<std::string> EntryLines(const std::string& backup) {
+    std::vector<std::string> lines = Lines(ReadFile(backup));
+    return std::vector<std::string>(lines.begin() + (lines.size() >= 8 ? 8 : lines.size()), lines.end());
+}
+
+// A tree with the kinds of names a user's disk holds.
+void MakeMixedTree(const TempDir& tree) {
+    MakeDir(tree / "Program Files");
+    WriteFile(tree / "Program Files\\Annual Report.doc", "report");
+    WriteFile(tree / "Program Files\\notes.txt", "8.3 in lower case");
+    WriteFile(tree / "readme.txt", "8.3");
+    WriteFile(tree / "My.Long.Name.txt", "dots");
+    WriteFile(tree / "Отчёт за год.txt", "cyrillic");
+    WriteFile(tree / "Hidden File.txt", "hidden");
+    SetFileAttributesA((tree / "Hidden File.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    WriteFile(tree / "System File.sys", "system");
+    SetFileAttributesA((tree / "System File.sys").c_str(), FILE_ATTRIBUTE_SYSTEM);
+    MakeDir(tree / "SHORT");
+    WriteFile(tree / "SHORT\\Inner Long Name.txt", "inner");
+    MakeDir(tree / "SHORT\\Deep Folder");
+    WriteFile(tree / "SHORT\\Deep Folder\\Deepest File.txt", "deepest");
+    CheckAliasesDistinct(tree.Path());
+}
+
+}  // namespace
+
+TEST_CASE("a save writes the header and one line per item whose name differs from its short name") {
+    TempDir tree, out;
+    MakeMixedTree(tree);
+    TestEngine engine;
+    RecordingOwner owner(&engine);
+    engine.SetOwner(&owner);
+    engine.SetRootDir(tree.Path());
+    engine.SetBackupPath(out / "names.bkp");
+    engine.Save(true);
+
+    std::vector<std::string> lines = Lines(ReadFile(out / "names.bkp"));
+    CheckHeader(lines, tree.Path(), "1");
+    std::vector<std::string> expected = ExpectedEntryLines(tree.Path(), true);
+    CHECK(EntryLines(out / "names.bkp") == expected);
+    // Program Files, Annual Report.doc, My.Long.Name.txt, the Cyrillic name,
+    // the hidden and system files, Inner Long Name.txt, Deep Folder and its file.
+    CHECK(expected.size() == 9);
+    CHECK(engine.GetDirCount() == 2);
+    CHECK(engine.GetFileCount() == 7);
+    CHECK(engine.writeErrors == 0);
+    CHECK(engine.GetIncludeSubdirs());
+
+    SUBCASE("every item found is reported once, in walk order, counted before its callback") {
+        std::vector<std::string> texts = owner.Texts();
+        REQUIRE(texts.size() == 14);  // 12 items and the two frame calls
+        CHECK(texts.front() == "scan started");
+        CHECK(texts.back() == "scan finished");
+        int recorded = 0;
+        for (const Event& e : owner.events) {
+            bool isRecorded = e.text.size() > 2 && e.text.compare(e.text.size() - 2, 2, "|1") == 0;
+            if (isRecorded) ++recorded;
+            if (e.text.rfind("dir ", 0) == 0 || e.text.rfind("file ", 0) == 0)
+                CHECK(e.dirCount + e.fileCount == recorded);
+        }
+        CHECK(recorded == 9);
+        std::string programFiles = tree / "Program Files";
+        CHECK(std::count(texts.begin(), texts.end(),
+                         "file notes.txt|NOTES.TXT|" + programFiles + "|" + programFiles + "\\notes.txt|0") +
+                  std::count(texts.begin(), texts.end(),
+                             "file notes.txt|notes.txt|" + programFiles + "|" + programFiles + "\\notes.txt|0") ==
+              1);
+        CHECK(std::count(texts.begin(), texts.end(),
+                         "dir SHORT|SHORT|" + tree.Path() + "|" + (tree / "SHORT") + "|0") == 1);
+    }
+}
+
+TEST_CASE("a save without subdirectories records the root's directories as files and enters none") {
+    TempDir tree, out;
+    MakeMixedTree(tree);
+    TestEngine engine;
+    RecordingOwner owner(&engine);
+    engine.SetOwner(&owner);
+    engine.SetRootDir(tree.Path());
+    engine.SetBackupPath(out / "flat.bkp");
+    engine.Save(false);
+
+    std::vector<std::string> lines = Lines(ReadFile(out / "flat.bkp"));
+    CheckHeader(lines, tree.Path(), "0");
+    std::vector<std::string> entries = EntryLines(out / "flat.bkp");
+    CHECK(entries == ExpectedEntryLines(tree.Path(), false));
+    CHECK(std::count(entries.begin(), entries.end(),
+                     "File\tProgram Files\t" + AliasOf(tree / "Program Files") + "\t" + tree.Path() + "\n") == 1);
+    CHECK(engine.GetDirCount() == 0);
+    CHECK(engine.GetFileCount() == 5);
+    CHECK(owner.TextsStartingWith("dir ").empty());
+    CHECK(owner.Texts().size() == 9);  // seven items of the root and the frame
+    CHECK_FALSE(engine.GetIncludeSubdirs());
+}
+
+TEST_CASE("a root that cannot be enumerated still gives the header and the frame calls") {
+    TempDir out;
+    TestEngine engine;
+    RecordingOwner owner(&engine);
+    engine.SetOwner(&owner);
+    engine.SetRootDir(out / "no such folder");
+    engine.SetBackupPath(out / "empty.bkp");
+    engine.Save(true);
+    std::vector<std::string> lines = Lines(ReadFile(out / "empty.bkp"));
+    CHECK(lines.size() == 8);
+    CheckHeader(lines, out / "no such folder", "1");
+    CHECK(owner.Texts() == std::vector<std::string>{"scan started", "scan finished"});
+    CHECK(engine.GetDirCount() + engine.GetFileCount() == 0);
+}
+
+TEST_CASE("the backup file inside the scanned tree is found like any other file") {
+    TempDir tree;
+    WriteFile(tree / "Long Document.txt", "x");
+    TestEngine engine;
+    engine.SetRootDir(tree.Path());
+
+    SUBCASE("a long backup name is recorded") {
+        engine.SetBackupPath(tree / "Names Backup.bkp");
+        engine.Save(true);
+        std::vector<std::string> entries = EntryLines(tree / "Names Backup.bkp");
+        CHECK(entries == ExpectedEntryLines(tree.Path(), true));
+        CHECK(entries.size() == 2);
+    }
+    SUBCASE("an 8.3 backup name is not") {
+        engine.SetBackupPath(tree / "SAVE.BKP");
+        engine.Save(true);
+        CHECK(EntryLines(tree / "SAVE.BKP").size() == 1);
+    }
+}
+
+TEST_CASE("a second save replaces the file and appends its entries to the model") {
+    TempDir tree, out;
+    WriteFile(tree / "First Long Name.txt", "1");
+    TestEngine engine;
+    RecordingOwner owner(&engine);
+    engine.SetOwner(&owner);
+    engine.SetRootDir(tree.Path());
+    engine.SetBackupPath(out / "twice.bkp");
+    engine.Save(true);
+    WriteFile(out / "twice.bkp", std::string(5000, 'x'));  // old content the next save must drop
+    engine.Save(true);
+
+    std::vector<std::string> lines = Lines(ReadFile(out / "twice.bkp"));
+    CHECK(lines.size() == 9);
+    CheckHeader(lines, tree.Path(), "1");
+    CHECK(engine.GetFileCount() == 1);  // counts only the last save
+
+    owner.events.clear();
+    engine.Spoil();  // the model holds both saves' entry: the second attempt fails
+    CHECK(owner.Texts().size() == 2);
+}
+
+TEST_CASE("an unwritable backup path shows the write error once and the save goes on") {
+    TempDir tree, out;
+    WriteFile(tree / "Long Name One.txt", "1");
+    WriteFile(tree / "Long Name Two.txt", "2");
+    TestEngine engine;
+    RecordingOwner owner(&engine);
+    engine.SetOwner(&owner);
+    engine.SetRootDir(tree.Path());
+    engine.SetBackupPath(out / "missing folder\\names.bkp");
+    engine.Save(true);
+    CHECK(engine.writeErrors == 1);
+    CHECK(engine.GetFileCount() == 2);
+    CHECK(owner.TextsStartingWith("file Long Name").size() == 2);
+    CHECK_FALSE(Exists(out / "missing folder"));
+}
+
+TEST_CASE("a drive root handed over as \"c:\" gives whole long names and the directory \"c:\"") {
+    // The prefix's C: drive holds "Program Files" (a long name) at its root.
+    TestEngine engine;
+    RecordingOwner owner(&engine);
+    engine.SetOwner(&owner);
+    TempDir out;
+    engine.SetRootDir("c:");
+    engine.SetBackupPath(out / "root.bkp");
+    engine.Save(false);
+    std::vector<std::string> entries = EntryLines(out / "root.bkp");
+    std::string expected = "File\tProgram Files\t" + AliasOf("c:\\Program Files") + "\tc:\n";
+    CHECK(std::count(entries.begin(), entries.end(), expected) == 1);
+    std::vector<std::string> texts = owner.Texts();
+    CHECK(std::count(texts.begin(), texts.end(),
+                     "file Program Files|" + AliasOf("c:\\Program Files") + "|c:|c:\\Program Files|1") == 1);
+}
