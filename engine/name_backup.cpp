@@ -8,6 +8,16 @@ namespace {
 const char kDefaultBackupPath[] = "Save.bkp";
 const char kDefaultRootDir[] = "c:\\";
 
+// CON, PRN, AUX, NUL, COM1..9 and LPT1..9, with or without an extension,
+// name devices rather than files.
+bool IsDeviceName(const std::string& name) {
+    std::string stem = name.substr(0, name.find('.'));
+    for (char& c : stem) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
+    return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
+           stem[3] >= '1' && stem[3] <= '9';
+}
+
 // A name that a rename may use: one plain component that cannot leave its
 // directory or name a stream, a device pattern or a trimmed variant.
 bool IsSafeComponent(const std::string& name) {
@@ -22,7 +32,7 @@ bool IsSafeComponent(const std::string& name) {
         }
     }
     char last = name.back();
-    return last != '.' && last != ' ';
+    return last != '.' && last != ' ' && !IsDeviceName(name);
 }
 
 bool IsSafeEntry(const NameEntry& entry) {

@@ -3,6 +3,7 @@
 // engine's callbacks.
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
