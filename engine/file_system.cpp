@@ -54,10 +54,11 @@ bool BearsName(const std::string& path) {
     return LastComponent(path) == data.cFileName;
 }
 
+// An 8.3 name, so that it fits wherever the short name it stands in for fits.
 std::string UnusedTemporaryPath(const std::string& directoryPart) {
-    for (unsigned attempt = 0; attempt < 1000; ++attempt) {
-        char name[64];
-        wsprintfA(name, "~tolvaan%lu_%u.tmp", GetCurrentProcessId(), attempt);
+    for (unsigned attempt = 1; attempt < 100000; ++attempt) {
+        char name[16];
+        wsprintfA(name, "~tv%u.tmp", attempt);
         std::string candidate = directoryPart + name;
         if (!Exists(candidate)) return candidate;
     }

@@ -243,3 +243,35 @@ TEST_CASE("a hostile backup file renames nothing outside its directory and loses
         }
     }
 }
+
+TEST_CASE("a short path of 256 to 259 characters is still found by a restore") {
+    TempDir tree;
+    // Folders with 8.3 names keep the short path as long as the long one.
+    std::string dir = tree.Path();
+    const std::string longName = "Long Names.txt";  // alias: 12 characters
+    while (dir.size() + 1 + 12 < 257 - 8) {
+        dir += "\\abcdefgh";
+        MakeDir(dir);
+    }
+    std::string pad(257 - 12 - 1 - dir.size() - 1, 'p');
+    dir += "\\" + pad;
+    MakeDir(dir);
+    WriteFile(dir + "\\" + longName, "deep");
+    std::string alias = AliasOf(dir + "\\" + longName);
+    REQUIRE(alias.size() == 12);
+    REQUIRE((dir + "\\" + alias).size() == 257);
+    std::string bytes = "x\nFile\t" + longName + "\t" + alias + "\t" + dir + "\n";
+    WriteFile(tree / "deep.bkp", bytes);
+    TestEngine engine;
+    RecordingOwner owner(&engine);
+    engine.SetOwner(&owner);
+    engine.SetBackupPath(tree / "deep.bkp");
+    engine.Load();
+    engine.Spoil();
+    REQUIRE(Exists(dir + "\\" + alias));
+    CHECK(AliasOf(dir + "\\" + alias).empty());  // really renamed, not just aliased
+    owner.events.clear();
+    engine.Restore();
+    CHECK(owner.Texts() == std::vector<std::string>{"rename file " + longName + "|" + alias + "|" + dir + "|1"});
+    CHECK(ReadFile(dir + "\\" + longName) == "deep");
+}

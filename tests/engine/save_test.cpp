@@ -237,3 +237,48 @@ TEST_CASE("a drive root handed over as \"c:\" gives whole long names and the dir
     CHECK(std::count(texts.begin(), texts.end(),
                      "file Program Files|" + AliasOf("c:\\Program Files") + "|c:|c:\\Program Files|1") == 1);
 }
+
+TEST_CASE("a name outside the ANSI code page is reported without names and never written") {
+    TempDir tree, out;
+    // "文件 Name.txt": the ANSI enumeration can only give it as "?? Name.txt".
+    HANDLE file = CreateFileW((std::wstring(tree.Path().begin(), tree.Path().end()) + L"\\\u6587\u4ef6 Name.txt").c_str(),
+                              GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    REQUIRE(file != INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    WriteFile(tree / "Plain Long Name.txt", "x");
+    TestEngine engine;
+    RecordingOwner owner(&engine);
+    engine.SetOwner(&owner);
+    engine.SetRootDir(tree.Path());
+    engine.SetBackupPath(out / "ansi.bkp");
+    engine.Save(true);
+    std::vector<std::string> entries = EntryLines(out / "ansi.bkp");
+    REQUIRE(entries.size() == 1);
+    CHECK(entries[0].rfind("File\tPlain Long Name.txt\t", 0) == 0);
+    CHECK(engine.GetFileCount() == 1);
+    std::vector<std::string> texts = owner.TextsStartingWith("file ||");
+    REQUIRE(texts.size() == 1);
+    CHECK(texts[0].substr(texts[0].size() - 2) == "|0");
+}
+
+TEST_CASE("a directory link is recorded but not entered") {
+    TempDir tree, out;
+    MakeDir(tree / "Real Folder");
+    WriteFile(tree / "Real Folder\\Inside File.txt", "x");
+    // Wine answers success and makes nothing; real Windows needs a privilege.
+    if (!CreateSymbolicLinkA((tree / "Looping Link").c_str(), tree.Path().c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) ||
+        !Exists(tree / "Looping Link")) {
+        MESSAGE("symbolic links are not available here; skipped");
+        return;
+    }
+    TestEngine engine;
+    RecordingOwner owner(&engine);
+    engine.SetOwner(&owner);
+    engine.SetRootDir(tree.Path());
+    engine.SetBackupPath(out / "links.bkp");
+    engine.Save(true);
+    // Real Folder, Inside File.txt and the link itself; nothing seen through it.
+    CHECK(engine.GetDirCount() + engine.GetFileCount() == 3);
+    CHECK(owner.Texts().size() == 5);
+    RemoveDirectoryA((tree / "Looping Link").c_str());
+}
