@@ -5,17 +5,19 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // "%s\t%s\t%s\t%s\n" of the four fields.
 std::string FormatBackupLine(const std::string& kind, const std::string& field2, const std::string& field3,
                              const std::string& field4);
 
+// Views into the line they were cut from.
 struct BackupFields {
-    std::string kind, field2, field3, field4;
+    std::string_view kind, field2, field3, field4;
 };
 
 // Field 4 keeps every further TAB; missing fields are empty.
-BackupFields SplitBackupLine(const std::string& line);
+BackupFields SplitBackupLine(std::string_view line);
 
 // Random access to the bytes of a backup file.
 class ByteSource {
@@ -28,8 +30,8 @@ public:
 
 // Hands every line after the first LF to `onLine`, without its LF; a last
 // line without an LF runs to the end. The text before the first LF is never
-// handed over.
-void ReadBackupLines(ByteSource& source, const std::function<void(const std::string&)>& onLine);
+// handed over, and a line too long to hold in memory is skipped.
+void ReadBackupLines(ByteSource& source, const std::function<void(std::string_view)>& onLine);
 
 class DateStamp {
 public:

@@ -9,68 +9,83 @@
 
 namespace {
 
-constexpr std::size_t kBlockSize = 1024;
+constexpr std::size_t kBlockSize = 1 << 20;
 
-// Offsets of the byte after every LF, then the file's length.
-std::vector<std::uint64_t> FindLineBoundaries(ByteSource& source, std::uint64_t length) {
-    std::vector<std::uint64_t> boundaries;
-    char block[kBlockSize];
-    std::uint64_t offset = 0;
-    const std::uint64_t wholeBlocks = length / kBlockSize;
-    auto scan = [&](std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i)
-            if (block[i] == '\n') boundaries.push_back(offset + i + 1);
-        offset += count;
-    };
-    bool endedEarly = false;
-    for (std::uint64_t n = 0; n < wholeBlocks; ++n) {
-        std::size_t got = source.ReadAt(offset, block, kBlockSize);
-        if (got == 0) {
-            endedEarly = true;
-            break;
+// Gathers the bytes of the line being read across blocks; a line too long to
+// hold is dropped whole, so memory stays bounded by what can be held.
+class LineAssembler {
+public:
+    explicit LineAssembler(const std::function<void(std::string_view)>& onLine) : onLine(onLine) {}
+
+    // Bytes up to an LF end the current line.
+    void EndLine(const char* bytes, std::size_t count) {
+        if (!started) {
+            started = true;  // the text before the first LF is never read
+        } else if (!dropped) {
+            if (pending.empty()) {
+                onLine(std::string_view(bytes, count));
+            } else if (Append(bytes, count)) {
+                onLine(pending);
+            }
         }
-        scan(std::min(got, kBlockSize));
+        pending.clear();
+        dropped = false;
     }
-    if (!endedEarly) {
-        std::size_t rest = static_cast<std::size_t>(length - offset);
-        if (rest > kBlockSize) rest = kBlockSize;
-        if (rest > 0) scan(std::min(source.ReadAt(offset, block, rest), rest));
+    void Continue(const char* bytes, std::size_t count) {
+        if (started && !dropped) Append(bytes, count);
     }
-    boundaries.push_back(length);
-    return boundaries;
-}
+    // A last line without its LF runs to the end of the file.
+    void Finish() {
+        if (started && !dropped && !pending.empty()) onLine(pending);
+    }
+
+private:
+    bool Append(const char* bytes, std::size_t count) {
+        try {
+            pending.append(bytes, count);
+            return true;
+        } catch (const std::bad_alloc&) {
+        } catch (const std::length_error&) {
+        }
+        std::string().swap(pending);
+        dropped = true;
+        return false;
+    }
+
+    const std::function<void(std::string_view)>& onLine;
+    std::string pending;
+    bool started = false;
+    bool dropped = false;
+};
 
 }  // namespace
 
-void ReadBackupLines(ByteSource& source, const std::function<void(const std::string&)>& onLine) {
+// One pass over the file in large blocks.
+void ReadBackupLines(ByteSource& source, const std::function<void(std::string_view)>& onLine) {
     const std::uint64_t length = source.Length();
-    const std::vector<std::uint64_t> boundaries = FindLineBoundaries(source, length);
-    for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
-        const std::uint64_t begin = boundaries[i];
-        const std::uint64_t end = boundaries[i + 1];
-        if (end <= begin) continue;
-        std::string line;
-        try {
-            line.resize(static_cast<std::size_t>(end - begin));
-        } catch (const std::bad_alloc&) {
-            continue;  // a line we cannot hold is skipped, not a crash
-        } catch (const std::length_error&) {
-            continue;
-        }
-        std::size_t got = source.ReadAt(begin, &line[0], line.size());
-        line.resize(std::min(got, line.size()));
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        onLine(line);
+    std::vector<char> block(static_cast<std::size_t>(std::min<std::uint64_t>(length, kBlockSize)));
+    LineAssembler lines(onLine);
+    for (std::uint64_t offset = 0; offset < length;) {
+        std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(length - offset, block.size()));
+        std::size_t got = std::min(source.ReadAt(offset, block.data(), wanted), wanted);
+        if (got == 0) break;  // a read error ends the file here
+        const char* begin = block.data();
+        const char* end = begin + got;
+        for (const char* lf; (lf = std::find(begin, end, '\n')) != end; begin = lf + 1)
+            lines.EndLine(begin, static_cast<std::size_t>(lf - begin));
+        lines.Continue(begin, static_cast<std::size_t>(end - begin));
+        offset += got;
     }
+    lines.Finish();
 }
 
-BackupFields SplitBackupLine(const std::string& line) {
+BackupFields SplitBackupLine(std::string_view line) {
     BackupFields fields;
-    std::string* targets[3] = {&fields.kind, &fields.field2, &fields.field3};
+    std::string_view* targets[3] = {&fields.kind, &fields.field2, &fields.field3};
     std::size_t start = 0;
-    for (std::string* target : targets) {
+    for (std::string_view* target : targets) {
         std::size_t tab = line.find('\t', start);
-        if (tab == std::string::npos) {
+        if (tab == std::string_view::npos) {
             *target = line.substr(start);
             return fields;
         }

@@ -209,21 +209,21 @@ void NameBackup::Load() {
     directoryFailures.clear();
     if (owner) owner->OnLoadStarted();
     fs::ReadOnlyFile file;
-    if (file.Open(backupPath)) ReadBackupLines(file, [this](const std::string& line) { ParseLine(line); });
+    if (file.Open(backupPath)) ReadBackupLines(file, [this](std::string_view line) { ParseLine(line); });
     if (owner) owner->OnLoadFinished();
 }
 
-void NameBackup::ParseLine(const std::string& line) {
+void NameBackup::ParseLine(std::string_view line) {
     BackupFields fields = SplitBackupLine(line);
     const bool isFile = fields.kind == "File";
     const bool isDir = fields.kind == "Dir";
-    if ((isFile || isDir) && owner) owner->OnEntryLoaded(fields.field2, fields.field3, fields.field4, isFile);
     if (isFile || isDir) {
-        NameEntry entry{std::move(fields.field2), std::move(fields.field3), std::move(fields.field4)};
+        NameEntry entry{std::string(fields.field2), std::string(fields.field3), std::string(fields.field4)};
+        if (owner) owner->OnEntryLoaded(entry.longName, entry.shortName, entry.directory, isFile);
         (isFile ? files : directories).push_back(std::move(entry));
     } else if (fields.kind == "Info") {
         if (fields.field2 == "Root")
-            rootDir = fields.field3;
+            rootDir = std::string(fields.field3);
         else if (fields.field2 == "SubDir")
             includeSubdirs = fields.field3 == "1";
     }

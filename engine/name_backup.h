@@ -3,6 +3,7 @@
 // load, restore, spoil). Strings are narrow ANSI bytes, passed unchanged.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs {
@@ -72,7 +73,7 @@ private:
     void WriteLine(const std::string& kind, const std::string& field2, const std::string& field3,
                    const std::string& field4);
     void ReportWriteError();
-    void ParseLine(const std::string& line);
+    void ParseLine(std::string_view line);
 
     using RenameFunction = bool (*)(const NameEntry& entry);
     void RenamePass(const std::vector<NameEntry>& list, std::vector<NameEntry>& failures, bool isFile,

@@ -1,0 +1,256 @@
+// Times the engine's jobs against the bare platform operations that do the
+// same work, all in one run:
+//   bench_engine.exe SAVE_TREE RENAME_TREE WORK_DIR
+// Each figure is the median of RUNS runs.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/name_backup.h"
+
+namespace {
+
+constexpr int kRuns = 5;
+
+double Seconds(const std::function<void()>& job) {
+    auto start = std::chrono::steady_clock::now();
+    job();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double MedianOf(const std::function<void()>& job, const std::function<void()>& between = nullptr) {
+    std::vector<double> times;
+    for (int i = 0; i < kRuns; ++i) {
+        times.push_back(Seconds(job));
+        if (between) between();
+    }
+    return Median(times);
+}
+
+void Report(const char* what, double seconds, double floorSeconds, const char* floorName, long items) {
+    std::printf("%-44s %9.3f s  %7.2f us/item  %5.2fx %s\n", what, seconds, seconds * 1e6 / items,
+                seconds / floorSeconds, floorName);
+    std::fflush(stdout);
+}
+
+// ---- the bare walk --------------------------------------------------------
+
+struct Item {
+    std::string directory, longName, alias;
+    bool isDirectory;
+};
+
+long Walk(const std::string& dir, std::vector<Item>* items) {
+    long count = 0;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((dir + "\\*.*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    do {
+        if (!std::strcmp(data.cFileName, ".") || !std::strcmp(data.cFileName, "..")) continue;
+        ++count;
+        std::string full = dir + "\\" + data.cFileName;
+        bool isDir = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (items) items->push_back({dir, data.cFileName, data.cAlternateFileName, isDir});
+        if (isDir) count += Walk(full, items);
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    return count;
+}
+
+bool AliasesDistinct(const std::vector<Item>& items) {
+    std::set<std::string> seen;
+    for (const Item& item : items) {
+        std::string key = item.directory + "\\" + (item.alias.empty() ? item.longName : item.alias);
+        CharUpperBuffA(&key[0], static_cast<DWORD>(key.size()));
+        if (!seen.insert(key).second) return false;
+    }
+    return true;
+}
+
+// ---- dir /s /x ------------------------------------------------------------
+
+void RunDirCommand(const std::string& tree, const std::string& output) {
+    std::string command = "cmd.exe /c dir /s /x \"" + tree + "\" > \"" + output + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back('\0');
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+// ---- load -----------------------------------------------------------------
+
+void WriteBackupFile(const std::string& path, long lines) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    std::string bytes = "Info\t\t\t\nInfo\tRoot\tc:\\Bench\t\nInfo\tSubDir\t1\t\n";
+    char line[256];
+    for (long i = 0; i < lines; ++i) {
+        int n = std::snprintf(line, sizeof line, "%s\tLong File Name Number %ld.txt\tLONG~%03ld.TXT\tc:\\Bench\\Folder %ld\n",
+                              i % 10 ? "File" : "Dir", i, i % 1000, i / 100);
+        bytes.append(line, static_cast<size_t>(n));
+        if (bytes.size() > (1 << 20)) {
+            DWORD written;
+            WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+            bytes.clear();
+        }
+    }
+    DWORD written;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+size_t ReadAndSplit(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    LARGE_INTEGER size;
+    GetFileSizeEx(file, &size);
+    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+    DWORD got = 0;
+    ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &got, nullptr);
+    CloseHandle(file);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t lf; (lf = bytes.find('\n', start)) != std::string::npos; start = lf + 1)
+        lines.emplace_back(bytes, start, lf - start);
+    return lines.size();
+}
+
+// ---- renames --------------------------------------------------------------
+
+class RenameCounter : public NameBackupOwner {
+public:
+    long succeeded = 0, failed = 0;
+    void OnScanStarted() override {}
+    void OnDirectoryScanned(std::string, std::string, std::string, std::string, bool) override {}
+    void OnFileScanned(std::string, std::string, std::string, std::string, bool) override {}
+    void OnScanFinished() override {}
+    void OnLoadStarted() override {}
+    void OnEntryLoaded(std::string, std::string, std::string, bool) override {}
+    void OnLoadFinished() override {}
+    void OnRenameResult(std::string, std::string, std::string, bool ok, bool) override { ++(ok ? succeeded : failed); }
+};
+
+// Renames in the order that keeps every parent findable: files, then
+// directories deepest first (spoil); directories parents first, then files
+// (restore).
+void BareMoves(const std::vector<Item>& items, bool toShort, bool viaTemporary) {
+    auto move = [&](const Item& item) {
+        std::string longPath = item.directory + "\\" + item.longName;
+        std::string shortPath = item.directory + "\\" + item.alias;
+        if (!toShort) {
+            MoveFileA(shortPath.c_str(), longPath.c_str());
+        } else if (viaTemporary) {
+            std::string temporary = item.directory + "\\~tv1.tmp";
+            MoveFileA(longPath.c_str(), temporary.c_str());
+            MoveFileA(temporary.c_str(), shortPath.c_str());
+        } else {
+            MoveFileA(longPath.c_str(), shortPath.c_str());
+        }
+    };
+    if (toShort) {
+        for (const Item& item : items) if (!item.isDirectory) move(item);
+        for (auto it = items.rbegin(); it != items.rend(); ++it) if (it->isDirectory) move(*it);
+    } else {
+        for (const Item& item : items) if (item.isDirectory) move(item);
+        for (const Item& item : items) if (!item.isDirectory) move(item);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: bench_engine SAVE_TREE RENAME_TREE WORK_DIR\n");
+        return 2;
+    }
+    const std::string saveTree = argv[1], renameTree = argv[2], work = argv[3];
+
+    std::vector<Item> items;
+    long saveItems = Walk(saveTree, &items);
+    if (!AliasesDistinct(items)) {
+        std::fprintf(stderr, "aliases collide in %s\n", saveTree.c_str());
+        return 1;
+    }
+    std::printf("save tree: %ld items; rename tree: see below; runs: %d, medians\n\n", saveItems, kRuns);
+
+    // Save against the bare walk.
+    double walk = MedianOf([&] { Walk(saveTree, nullptr); });
+    Report("bare FindFirstFile/FindNextFile walk", walk, walk, "walk", saveItems);
+    NameBackup engine;
+    engine.SetRootDir(saveTree);
+    engine.SetBackupPath(work + "\\bench-save.bkp");
+    double save = MedianOf([&] { engine.Save(true); }, [&] { engine.Reset(); engine.SetRootDir(saveTree);
+                                                            engine.SetBackupPath(work + "\\bench-save.bkp"); });
+    Report("engine Save", save, walk, "walk", saveItems);
+    double dir = MedianOf([&] { RunDirCommand(saveTree, work + "\\dir-listing.txt"); });
+    Report("cmd /c dir /s /x > file", dir, walk, "walk", saveItems);
+    std::printf("%-44s %5.2fx dir /s /x\n", "engine Save against dir /s /x", save / dir);
+
+    // What a short path per item would have cost (the enumeration gives it).
+    const size_t sample = std::min<size_t>(items.size(), 2000);
+    double shortPaths = Seconds([&] {
+        char buffer[MAX_PATH];
+        for (size_t i = 0; i < sample; ++i)
+            GetShortPathNameA((items[i].directory + "\\" + items[i].longName).c_str(), buffer, MAX_PATH);
+    });
+    std::printf("%-44s %9s    %7.2f us/item  (%zu items sampled)\n\n", "GetShortPathNameA per item", "",
+                shortPaths * 1e6 / sample, sample);
+
+    // Load against one whole-file read and split.
+    const long lines = 1000000;
+    const std::string backup = work + "\\bench-load.bkp";
+    WriteBackupFile(backup, lines);
+    double split = MedianOf([&] { ReadAndSplit(backup); });
+    Report("whole-file read and split into lines", split, split, "read+split", lines);
+    engine.SetBackupPath(backup);
+    double load = MedianOf([&] { engine.Load(); });
+    Report("engine Load", load, split, "read+split", lines);
+    std::printf("\n");
+
+    // Spoil and restore against bare MoveFileA loops.
+    std::vector<Item> renameItems;
+    long renameCount = Walk(renameTree, &renameItems);
+    if (!AliasesDistinct(renameItems)) {
+        std::fprintf(stderr, "aliases collide in %s\n", renameTree.c_str());
+        return 1;
+    }
+    std::printf("rename tree: %ld items\n", renameCount);
+    NameBackup renamer;
+    RenameCounter counter;
+    renamer.SetOwner(&counter);
+    renamer.SetRootDir(renameTree);
+    renamer.SetBackupPath(work + "\\bench-rename.bkp");
+    renamer.Save(true);
+    std::vector<double> spoils, restores, bareSame, bareTemporary, bareRestores;
+    for (int i = 0; i < kRuns; ++i) {
+        spoils.push_back(Seconds([&] { renamer.Spoil(); }));
+        restores.push_back(Seconds([&] { renamer.Restore(); }));
+        bareSame.push_back(Seconds([&] { BareMoves(renameItems, true, false); }));
+        bareTemporary.push_back(Seconds([&] { BareMoves(renameItems, true, true); }));
+        bareRestores.push_back(Seconds([&] { BareMoves(renameItems, false, false); }));
+    }
+    double sameFloor = Median(bareSame), temporaryFloor = Median(bareTemporary), restoreFloor = Median(bareRestores);
+    Report("bare MoveFileA(long, short) loop", sameFloor, sameFloor, "same calls", renameCount);
+    Report("bare MoveFileA via a temporary name loop", temporaryFloor, temporaryFloor, "via temporary", renameCount);
+    Report("engine Spoil", Median(spoils), temporaryFloor, "via temporary", renameCount);
+    Report("bare MoveFileA(short, long) loop", restoreFloor, restoreFloor, "restore loop", renameCount);
+    Report("engine Restore", Median(restores), restoreFloor, "restore loop", renameCount);
+    std::printf("rename outcomes: %ld succeeded, %ld failed\n", counter.succeeded, counter.failed);
+    return 0;
+}
