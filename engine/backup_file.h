@@ -10,6 +10,9 @@
 // "%s\t%s\t%s\t%s\n" of the four fields.
 std::string FormatBackupLine(const std::string& kind, const std::string& field2, const std::string& field3,
                              const std::string& field4);
+// The same into `line`, reusing its memory.
+void FormatBackupLine(std::string& line, const std::string& kind, const std::string& field2,
+                      const std::string& field3, const std::string& field4);
 
 // Views into the line they were cut from.
 struct BackupFields {

@@ -96,9 +96,9 @@ BackupFields SplitBackupLine(std::string_view line) {
     return fields;
 }
 
-std::string FormatBackupLine(const std::string& kind, const std::string& field2, const std::string& field3,
-                             const std::string& field4) {
-    std::string line;
+void FormatBackupLine(std::string& line, const std::string& kind, const std::string& field2,
+                      const std::string& field3, const std::string& field4) {
+    line.clear();
     line.reserve(kind.size() + field2.size() + field3.size() + field4.size() + 4);
     line += kind;
     line += '\t';
@@ -108,5 +108,11 @@ std::string FormatBackupLine(const std::string& kind, const std::string& field2,
     line += '\t';
     line += field4;
     line += '\n';
+}
+
+std::string FormatBackupLine(const std::string& kind, const std::string& field2, const std::string& field3,
+                             const std::string& field4) {
+    std::string line;
+    FormatBackupLine(line, kind, field2, field3, field4);
     return line;
 }

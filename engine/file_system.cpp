@@ -104,18 +104,6 @@ bool DirectoryListing::Next(FoundItem& item) {
     return false;
 }
 
-bool GetShortPath(const std::string& path, std::string& shortPath) {
-    std::vector<char> buffer(256, '\0');
-    DWORD result = GetShortPathNameA(path.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (result >= buffer.size()) {
-        buffer.assign(result + 1, '\0');
-        result = GetShortPathNameA(path.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (result >= buffer.size()) result = 0;
-    }
-    shortPath = result ? std::string(buffer.data()) : std::string();
-    return result != 0;
-}
-
 bool FileExists(const std::string& path) { return Exists(path); }
 
 void DeleteFileAt(const std::string& path) { DeleteFileA(path.c_str()); }
@@ -196,10 +184,25 @@ std::size_t ReadOnlyFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t
     return total;
 }
 
-std::string UpperCase(const std::string& text) {
-    std::string upper = text;
-    if (!upper.empty()) CharUpperBuffA(&upper[0], static_cast<DWORD>(upper.size()));
-    return upper;
+UpperCaseComparer::UpperCaseComparer() {
+    for (int c = 0; c < 256; ++c) {
+        upper[c] = static_cast<unsigned char>(c);
+        if (IsDBCSLeadByte(static_cast<BYTE>(c))) multiByte = true;
+    }
+    CharUpperBuffA(reinterpret_cast<char*>(upper + 1), 255);
+}
+
+bool UpperCaseComparer::Equal(const std::string& a, const std::string& b) const {
+    if (a.size() != b.size()) return false;
+    if (multiByte) {
+        std::string x = a, y = b;
+        if (!x.empty()) CharUpperBuffA(&x[0], static_cast<DWORD>(x.size()));
+        if (!y.empty()) CharUpperBuffA(&y[0], static_cast<DWORD>(y.size()));
+        return x == y;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upper[static_cast<unsigned char>(a[i])] != upper[static_cast<unsigned char>(b[i])]) return false;
+    return true;
 }
 
 bool IsLeadByte(char c) { return IsDBCSLeadByte(static_cast<BYTE>(c)) != FALSE; }

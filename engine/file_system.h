@@ -1,6 +1,6 @@
 #pragma once
 // The engine's one door to the operating system: directory enumeration,
-// short paths, renames, the backup file, and the ANSI code page.
+// renames, the backup file, and the ANSI code page.
 #include <cstdint>
 #include <string>
 
@@ -37,8 +37,6 @@ private:
     FindData* current = nullptr;
 };
 
-// GetShortPathNameA; asks again with the size it needs when 256 is too small.
-bool GetShortPath(const std::string& path, std::string& shortPath);
 bool FileExists(const std::string& path);
 void DeleteFileAt(const std::string& path);
 
@@ -80,8 +78,19 @@ private:
     void* handle = nullptr;
 };
 
-// Upper case in the system's ANSI code page.
-std::string UpperCase(const std::string& text);
+// Compares names as their upper-case forms in the system's ANSI code page.
+// A single-byte code page is folded through a table made once; a double-byte
+// one string by string.
+class UpperCaseComparer {
+public:
+    UpperCaseComparer();
+    bool Equal(const std::string& a, const std::string& b) const;
+
+private:
+    unsigned char upper[256];
+    bool multiByte = false;
+};
+
 bool IsLeadByte(char c);
 
 // A message box without an owner window.

@@ -41,13 +41,13 @@ bool IsSafeEntry(const NameEntry& entry) {
 
 std::string Join(const std::string& directory, const std::string& name) { return directory + "\\" + name; }
 
-// The item is under its short name in its recorded directory; find it there
-// in all-short form and give it its long name back.
+// The item is under its short name in its recorded directory: give it its
+// long name back. The short-name path goes to the rename as it is; turning it
+// into its all-short form first names the same item and costs as much as the
+// rename itself.
 bool RestoreEntry(const NameEntry& entry) {
     if (!IsSafeEntry(entry)) return false;
-    std::string source;
-    if (!fs::GetShortPath(Join(entry.directory, entry.shortName), source)) return false;
-    return fs::MoveItem(source, Join(entry.directory, entry.longName));
+    return fs::MoveItem(Join(entry.directory, entry.shortName), Join(entry.directory, entry.longName));
 }
 
 bool SpoilEntry(const NameEntry& entry) {
@@ -121,7 +121,8 @@ void NameBackup::WriteLine(const std::string& kind, const std::string& field2, c
         ReportWriteError();
         return;
     }
-    if (!backupFile->Append(FormatBackupLine(kind, field2, field3, field4))) ReportWriteError();
+    FormatBackupLine(lineBuffer, kind, field2, field3, field4);
+    if (!backupFile->Append(lineBuffer)) ReportWriteError();
 }
 
 void NameBackup::ReportWriteError() {
@@ -188,7 +189,7 @@ void NameBackup::RecordItem(ItemKind kind, const std::string& fullPath, const st
     }
     const std::string& longName = name;
     const std::string& shortName = alias.empty() ? name : alias;
-    if (fs::UpperCase(longName) == fs::UpperCase(shortName)) {
+    if (alias.empty() || upperCase.Equal(longName, shortName)) {
         report(longName, shortName, false);
         return;
     }

@@ -6,9 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace fs {
-class AppendFile;
-}
+#include "engine/file_system.h"
 
 struct NameEntry {
     std::string longName, shortName, directory;
@@ -94,4 +92,6 @@ private:
     // The backup file stays open while a save writes it; one error box a save.
     std::unique_ptr<fs::AppendFile> backupFile;
     bool writeErrorShown = false;
+    std::string lineBuffer;
+    fs::UpperCaseComparer upperCase;
 };
