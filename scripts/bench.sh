@@ -15,8 +15,8 @@ if [[ ! -f "$data/.ready" ]]; then
     mkdir -p "$data/work"
     # ~100 000 items: 1 110 directories of 89 files each, three levels deep.
     python3 "$root/bench/make_tree.py" "$data/save-tree" --depth 3 --width 10 --files 89 >/dev/null
-    # ~10 000 items for the renames.
-    python3 "$root/bench/make_tree.py" "$data/rename-tree" --depth 2 --width 10 --files 90 >/dev/null
+    # ~2 000 items for the renames (each costs about a millisecond under Wine).
+    python3 "$root/bench/make_tree.py" "$data/rename-tree" --depth 2 --width 5 --files 60 >/dev/null
     touch "$data/.ready"
 fi
 

@@ -8,6 +8,7 @@ packages=(
     wine wine64 fonts-wine
     xvfb xauth xdotool imagemagick
     doctest-dev locales cmake ninja-build
+    clang libclang-rt-dev python3
 )
 
 missing=()
