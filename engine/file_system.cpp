@@ -54,17 +54,6 @@ bool BearsName(const std::string& path) {
     return LastComponent(path) == data.cFileName;
 }
 
-// An 8.3 name, so that it fits wherever the short name it stands in for fits.
-std::string UnusedTemporaryPath(const std::string& directoryPart) {
-    for (unsigned attempt = 1; attempt < 100000; ++attempt) {
-        char name[16];
-        wsprintfA(name, "~tv%u.tmp", attempt);
-        std::string candidate = directoryPart + name;
-        if (!Exists(candidate)) return candidate;
-    }
-    return {};
-}
-
 }  // namespace
 
 DirectoryListing::DirectoryListing(const std::string& dir) : current(new FindData) {
@@ -104,17 +93,29 @@ bool DirectoryListing::Next(FoundItem& item) {
     return false;
 }
 
+bool FitsAnsiPath(const std::string& path) { return path.size() < MAX_PATH; }
+
 bool FileExists(const std::string& path) { return Exists(path); }
 
 void DeleteFileAt(const std::string& path) { DeleteFileA(path.c_str()); }
 
 bool MoveItem(const std::string& from, const std::string& to) {
-    if (!MoveFileA(from.c_str(), to.c_str())) return false;
-    if (BearsName(to)) return true;
-    // Reported as done, yet the item still has its old name: `to` was the
-    // item's own alias. Go through a name of our own in the same directory.
-    std::string temporary = UnusedTemporaryPath(DirectoryPart(to));
-    if (temporary.empty() || !MoveFileA(from.c_str(), temporary.c_str())) return false;
+    return MoveFileA(from.c_str(), to.c_str()) != FALSE;
+}
+
+// The temporary name is 8.3, so it fits wherever the short name fits; a name
+// already taken makes the rename fail, and the next one is tried.
+bool MoveItemToAlias(const std::string& from, const std::string& to) {
+    const std::string directoryPart = DirectoryPart(to);
+    std::string temporary;
+    for (unsigned attempt = 1;; ++attempt) {
+        if (attempt > 100) return false;
+        char name[16];
+        wsprintfA(name, "~tv%u.tmp", attempt);
+        temporary = directoryPart + name;
+        if (MoveFileA(from.c_str(), temporary.c_str())) break;
+        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) return false;
+    }
     if (!MoveFileA(temporary.c_str(), to.c_str())) {
         MoveFileA(temporary.c_str(), from.c_str());
         return false;

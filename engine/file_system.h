@@ -37,13 +37,20 @@ private:
     FindData* current = nullptr;
 };
 
+// Whether the ANSI file functions take the path (shorter than MAX_PATH).
+bool FitsAnsiPath(const std::string& path);
 bool FileExists(const std::string& path);
 void DeleteFileAt(const std::string& path);
 
-// Renames an item without ever replacing another. On success the item bears
-// exactly the new name: a rename that the file system reports as done while
-// nothing changed (to the item's own alias) goes through a temporary name.
+// Renames an item; never replaces another.
 bool MoveItem(const std::string& from, const std::string& to);
+
+// Gives an item its own short name as its name; never replaces another.
+// Succeeds only when the item then bears exactly that name: a direct rename
+// to an item's own alias may be reported as done while nothing changed, and
+// on Windows the old long name may tunnel back, so it goes through a
+// temporary name and is checked afterwards.
+bool MoveItemToAlias(const std::string& from, const std::string& to);
 
 // A file opened for appending, other writers denied.
 class AppendFile {

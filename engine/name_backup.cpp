@@ -35,8 +35,9 @@ bool IsSafeComponent(const std::string& name) {
     return last != '.' && last != ' ' && !IsDeviceName(name);
 }
 
+// An empty directory would make the paths relative to the current drive.
 bool IsSafeEntry(const NameEntry& entry) {
-    return IsSafeComponent(entry.longName) && IsSafeComponent(entry.shortName);
+    return !entry.directory.empty() && IsSafeComponent(entry.longName) && IsSafeComponent(entry.shortName);
 }
 
 std::string Join(const std::string& directory, const std::string& name) { return directory + "\\" + name; }
@@ -52,7 +53,7 @@ bool RestoreEntry(const NameEntry& entry) {
 
 bool SpoilEntry(const NameEntry& entry) {
     if (!IsSafeEntry(entry)) return false;
-    return fs::MoveItem(Join(entry.directory, entry.longName), Join(entry.directory, entry.shortName));
+    return fs::MoveItemToAlias(Join(entry.directory, entry.longName), Join(entry.directory, entry.shortName));
 }
 
 }  // namespace
@@ -171,8 +172,9 @@ void NameBackup::RecordFile(const std::string& fullPath, const std::string& dir,
 }
 
 // The short name comes from the enumeration's own record of the item (an
-// empty alias: the name is its own short name). A name with "?" did not fit
-// the ANSI code page: it could not be found again, so it is not recorded.
+// empty alias: the name is its own short name). An item the ANSI functions
+// cannot reach again is not recorded, as if its short path had failed: a
+// name with "?" (a character outside the code page) or a path too long.
 void NameBackup::RecordItem(ItemKind kind, const std::string& fullPath, const std::string& dir,
                             const std::string& name, const std::string& alias) {
     const bool isDirectory = kind == ItemKind::Directory;
@@ -183,7 +185,8 @@ void NameBackup::RecordItem(ItemKind kind, const std::string& fullPath, const st
         else
             owner->OnFileScanned(longName, shortName, dir, fullPath, recorded);
     };
-    if (name.find('?') != std::string::npos || alias.find('?') != std::string::npos) {
+    if (name.find('?') != std::string::npos || alias.find('?') != std::string::npos ||
+        !fs::FitsAnsiPath(fullPath)) {
         report("", "", false);
         return;
     }

@@ -24,9 +24,11 @@ DirectoryListing::~DirectoryListing() = default;
 std::string DirectoryListing::FullPathOf(const std::string& name) const { return name; }
 bool DirectoryListing::Next(FoundItem&) { return false; }
 
+bool FitsAnsiPath(const std::string& path) { return path.size() < 260; }
 bool FileExists(const std::string&) { return false; }
 void DeleteFileAt(const std::string&) {}
 bool MoveItem(const std::string&, const std::string&) { return false; }
+bool MoveItemToAlias(const std::string&, const std::string&) { return false; }
 
 AppendFile::~AppendFile() = default;
 bool AppendFile::Open(const std::string&) { return false; }

@@ -1,0 +1,241 @@
+// Damaged backup files and faults during work: the engine goes on, reports
+// what failed, and loses no file and no name.
+#include <doctest.h>
+
+#include "fixture.h"
+
+using namespace fixture;
+
+namespace {
+
+struct LoadResult {
+    int dirs, files;
+    std::vector<std::string> texts;
+};
+
+LoadResult LoadFile(const std::string& path) {
+    TestEngine engine;
+    RecordingOwner owner(&engine);
+    engine.SetOwner(&owner);
+    engine.SetBackupPath(path);
+    engine.Load();
+    return {engine.GetDirCount(), engine.GetFileCount(), owner.Texts()};
+}
+
+std::string BinaryNoise(std::size_t size) {
+    std::string bytes(size, '\0');
+    unsigned state = 12345;
+    for (char& c : bytes) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 23);
+    return bytes;
+}
+
+}  // namespace
+
+TEST_CASE("damaged and odd backup files load without harm") {
+    TempDir dir;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int dirs, files;
+    };
+    const std::string header = "Info\t\t\t\nInfo\tRoot\tc:\\x\t\nInfo\tSubDir\t1\t\n";
+    const Case cases[] = {
+        {"empty", "", 0, 0},
+        {"only a header", header, 0, 0},
+        {"binary data", BinaryNoise(1 << 16), -1, -1},
+        {"ends in the middle of a line", header + "File\tA Long Name\tALON~1\tc:\\x\nFile\tHalf", 0, 2},
+        {"CR LF line ends", "Info\r\nDir\tLong Dir\tLONG~1\tc:\\x\r\nFile\tLong File\tLONG~2\tc:\\x\r\n", 1, 1},
+    };
+    for (const Case& c : cases) {
+        std::string what = c.what;
+        CAPTURE(what);
+        WriteFile(dir / "odd.bkp", c.bytes);
+        LoadResult result = LoadFile(dir / "odd.bkp");
+        CHECK(result.texts.front() == "load started");
+        CHECK(result.texts.back() == "load finished");
+        if (c.dirs >= 0) {
+            CHECK(result.dirs == c.dirs);
+            CHECK(result.files == c.files);
+        }
+        CHECK(static_cast<int>(result.texts.size()) == result.dirs + result.files + 2);
+    }
+}
+
+TEST_CASE("a 100 MB file of one line is read whole") {
+    TempDir dir;
+    std::string bytes = "Info\t\t\t\nFile\t";
+    bytes += std::string(100u << 20, 'n');
+    bytes += "\tSHORT~1\tc:\\x";
+    WriteFile(dir / "huge.bkp", bytes);
+    bytes.clear();
+    bytes.shrink_to_fit();
+    LoadResult result = LoadFile(dir / "huge.bkp");
+    CHECK(result.files == 1);
+    REQUIRE(result.texts.size() == 3);
+    CHECK(result.texts[1].size() == std::string("loaded file ").size() + (100u << 20) + std::string("|SHORT~1|c:\\x").size());
+}
+
+TEST_CASE("backup files that cannot be read load nothing") {
+    TempDir dir;
+    WriteFile(dir / "locked.bkp", "x\nFile\ta\tb\tc\n");
+    SUBCASE("locked by another writer that shares nothing") {
+        HANDLE lock = CreateFileA((dir / "locked.bkp").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  0, nullptr);
+        REQUIRE(lock != INVALID_HANDLE_VALUE);
+        LoadResult result = LoadFile(dir / "locked.bkp");
+        CloseHandle(lock);
+        CHECK(result.texts == std::vector<std::string>{"load started", "load finished"});
+    }
+    SUBCASE("a path longer than 260 characters") {
+        LoadResult result = LoadFile(dir.Path() + "\\" + std::string(300, 'p') + ".bkp");
+        CHECK(result.texts == std::vector<std::string>{"load started", "load finished"});
+    }
+}
+
+TEST_CASE("a file held open without sharing is neither renamed nor lost") {
+    TempDir tree, out;
+    WriteFile(tree / "Held Open File.txt", "held");
+    WriteFile(tree / "Free Long File.txt", "free");
+    CheckAliasesDistinct(tree.Path());
+    const std::string alias = AliasOf(tree / "Held Open File.txt");
+    TestEngine engine;
+    RecordingOwner owner(&engine);
+    engine.SetOwner(&owner);
+    engine.SetRootDir(tree.Path());
+    engine.SetBackupPath(out / "held.bkp");
+    engine.Save(true);
+    owner.events.clear();
+
+    HANDLE held = CreateFileA((tree / "Held Open File.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    REQUIRE(held != INVALID_HANDLE_VALUE);
+    engine.Spoil();
+    CloseHandle(held);
+    // Wherever the held file is now, it is there exactly once, with its bytes.
+    const bool renamed = !Exists(tree / "Held Open File.txt");
+    CHECK(ReadFile(tree.Path() + "\\" + (renamed ? alias : std::string("Held Open File.txt"))) == "held");
+    std::vector<std::string> renames = owner.TextsStartingWith("rename file Held Open File.txt");
+    REQUIRE(renames.size() == 1);
+    CHECK((renames[0].back() == '1') == renamed);
+    engine.Restore();
+    CHECK(ReadFile(tree / "Held Open File.txt") == "held");
+    CHECK(ReadFile(tree / "Free Long File.txt") == "free");
+}
+
+TEST_CASE("read-only items take their short and long names") {
+    TempDir tree, out;
+    WriteFile(tree / "Read Only Document.txt", "ro");
+    MakeDir(tree / "Read Only Folder");
+    SetFileAttributesA((tree / "Read Only Document.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesA((tree / "Read Only Folder").c_str(), FILE_ATTRIBUTE_READONLY);
+    TestEngine engine;
+    RecordingOwner owner(&engine);
+    engine.SetOwner(&owner);
+    engine.SetRootDir(tree.Path());
+    engine.SetBackupPath(out / "ro.bkp");
+    engine.Save(true);
+    const auto original = Snapshot(tree.Path());
+    engine.Spoil();
+    CHECK(Snapshot(tree.Path()) != original);
+    engine.Restore();
+    CHECK(Snapshot(tree.Path()) == original);
+}
+
+TEST_CASE("duplicate entries: the first rename wins, the copy fails, nothing is lost") {
+    TempDir tree;
+    WriteFile(tree / "Twice Listed File.txt", "twice");
+    const std::string alias = AliasOf(tree / "Twice Listed File.txt");
+    const std::string line = "File\tTwice Listed File.txt\t" + alias + "\t" + tree.Path() + "\n";
+    TempDir files;
+    WriteFile(files / "dup.bkp", "x\n" + line + line);
+    TestEngine engine;
+    RecordingOwner owner(&engine);
+    engine.SetOwner(&owner);
+    engine.SetBackupPath(files / "dup.bkp");
+    engine.Load();
+    engine.Spoil();
+    CHECK(ReadFile(tree / alias) == "twice");
+    engine.Restore();
+    CHECK(ReadFile(tree / "Twice Listed File.txt") == "twice");
+    std::vector<std::string> renames = owner.TextsStartingWith("rename ");
+    REQUIRE(renames.size() == 4);
+    // Spoil: the copy finds no long name. Restore: the copy finds the item
+    // already under its long name, which is a success.
+    CHECK(std::count_if(renames.begin(), renames.end(), [](const std::string& t) { return t.back() == '0'; }) == 1);
+}
+
+TEST_CASE("an entry whose directory is a file, or empty, renames nothing") {
+    TempDir tree, files;
+    WriteFile(tree / "plain.txt", "plain");
+    WriteFile(tree / "Real Long Name.txt", "real");
+    const auto before = Snapshot(tree.Path());
+    const std::string entries[] = {
+        "File\tReal Long Name.txt\tREAL.TXT\t" + (tree / "plain.txt") + "\n",
+        "File\tReal Long Name.txt\t" + AliasOf(tree / "Real Long Name.txt") + "\t\n",
+    };
+    for (const std::string& entry : entries) {
+        CAPTURE(entry);
+        WriteFile(files / "odd.bkp", "x\n" + entry);
+        TestEngine engine;
+        RecordingOwner owner(&engine);
+        engine.SetOwner(&owner);
+        engine.SetBackupPath(files / "odd.bkp");
+        engine.Load();
+        engine.Spoil();
+        engine.Restore();
+        std::vector<std::string> renames = owner.TextsStartingWith("rename ");
+        REQUIRE(renames.size() == 2);
+        CHECK(renames[0].back() == '0');
+        CHECK(renames[1].back() == '0');
+        CHECK(Snapshot(tree.Path()) == before);
+    }
+}
+
+TEST_CASE("a wide directory of 10 000 long names is saved whole") {
+    TempDir tree, out;
+    for (int i = 0; i < 10000; ++i) {
+        std::string prefix;
+        for (int k = 0, n = i; k < 4; ++k, n /= 26) prefix += static_cast<char>('A' + n % 26);
+        WriteFile(tree / (prefix + " wide item.txt"), "");
+    }
+    TestEngine engine;
+    engine.SetRootDir(tree.Path());
+    engine.SetBackupPath(out / "wide.bkp");
+    engine.Save(true);
+    CHECK(engine.GetFileCount() == 10000);
+    CHECK(Lines(ReadFile(out / "wide.bkp")).size() == 10008);
+}
+
+TEST_CASE("a tree 100 levels deep: the walk stops where ANSI paths end, and what it saved comes back") {
+    TempDir tree, out;
+    // Made through the wide API with the \\?\ prefix, as deep as 100 levels.
+    std::wstring path(tree.Path().begin(), tree.Path().end());
+    for (int level = 0; level < 100; ++level) {
+        path += L"\\Level " + std::to_wstring(level) + L" dir";
+        REQUIRE(CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr));
+    }
+    TestEngine engine;
+    RecordingOwner owner(&engine);
+    engine.SetOwner(&owner);
+    engine.SetRootDir(tree.Path());
+    engine.SetBackupPath(out / "deep.bkp");
+    engine.Save(true);
+    const int saved = engine.GetDirCount();
+    CHECK(saved > 5);
+    CHECK(saved < 100);
+    engine.Spoil();
+    engine.Restore();
+    std::vector<std::string> renames = owner.TextsStartingWith("rename ");
+    CHECK(static_cast<int>(renames.size()) == 2 * saved);
+    for (const std::string& r : renames) CHECK_MESSAGE(r.back() == '1', r);
+    // The first directory whose own path is too long is reported without names.
+    std::vector<std::string> unnamed = owner.TextsStartingWith("dir ||");
+    REQUIRE(unnamed.size() == 1);
+    CHECK(unnamed[0].substr(unnamed[0].size() - 2) == "|0");
+    CHECK(Exists(tree / "Level 0 dir\\Level 1 dir\\Level 2 dir"));
+    // Remove the levels the ANSI API cannot reach.
+    for (int level = 99; level >= 0; --level) {
+        RemoveDirectoryW((L"\\\\?\\" + path).c_str());
+        path = path.substr(0, path.find_last_of(L'\\'));
+    }
+}
