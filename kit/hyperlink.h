@@ -44,9 +44,9 @@ public:
     std::string ShellTarget() const;
 
     void SetShell(LinkShell& replacement) { shell = &replacement; }
-    void Follow();
 
 private:
+    void Follow();
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnCtlColor(HDC dc) const;
     void OnLeftButtonDown();

@@ -10,9 +10,43 @@
 #include <string>
 #include <vector>
 
-#include "about_fixture.h"
 #include "modal_run.h"
 #include "res/resource.h"
+#include "ui/about_dialog.h"
+
+namespace {
+
+// Records what the links ask of the shell; the shell "opens" what it gets
+// unless told to fail.
+class RecordingShell : public kit::LinkShell {
+public:
+    INT_PTR Open(HWND, const std::string& target, int showCommand) override {
+        opened.push_back(target);
+        showCommands.push_back(showCommand);
+        return result;
+    }
+    void Beep() override { ++beeps; }
+    void ShowError(HWND, const std::string& text) override { errors.push_back(text); }
+
+    INT_PTR result = 42;  // above 32: the shell opened it
+    std::vector<std::string> opened;
+    std::vector<int> showCommands;
+    int beeps = 0;
+    std::vector<std::string> errors;
+};
+
+// The About box with a recording shell and help command.
+struct AboutBox {
+    explicit AboutBox(HWND owner = nullptr) : box(owner) {
+        box.UseShell(shell);
+        box.showHelp = [this](HWND helpOwner) { helpRequests.push_back(helpOwner); };
+    }
+    HWND Item(int id) const { return GetDlgItem(box.Handle(), id); }
+
+    RecordingShell shell;
+    AboutDialog box;
+    std::vector<HWND> helpRequests;
+};
 
 std::string TextOf(HWND window) {
     char text[256] = {};
@@ -26,6 +60,7 @@ std::string ClassOf(HWND window) {
     return name;
 }
 
+// The text colour the box gives a static control, as drawing asks for it.
 COLORREF TextColourOf(HWND box, HWND control) {
     HDC dc = GetDC(control);
     SendMessageA(box, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
@@ -38,8 +73,6 @@ void Click(HWND window) {
     SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
 }
-
-namespace {
 
 struct ToolTipQuery {
     HWND owner, tool;
@@ -85,16 +118,17 @@ SIZE TextExtent(HWND control) {
     return size;
 }
 
-const char kEmail[] = "tolvaan@example.org";
-const char kWeb[] = "www.example.org/tolvaan";
-
-}  // namespace
-
+// The tooltip text shown for a tool window, from any tooltip of this thread.
 std::string ToolTipTextFor(HWND owner, HWND tool) {
     ToolTipQuery query{owner, tool, {}};
     EnumThreadWindows(GetCurrentThreadId(), AskToolTip, reinterpret_cast<LPARAM>(&query));
     return query.text;
 }
+
+const char kEmail[] = "tolvaan@example.org";
+const char kWeb[] = "www.example.org/tolvaan";
+
+}  // namespace
 
 TEST_CASE("the About box lays out its template") {
     AboutBox about;
