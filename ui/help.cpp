@@ -45,7 +45,10 @@ void Help::Show(HWND owner) const {
     std::string helpFile = HelpFilePath();
     if (IsFile(helpFile) && runWinHelp(owner, helpFile)) return;
     if (openPage(owner, PagePath())) return;
-    showMessage(owner, "Failed to launch help.", ApplicationName(), MB_OK | MB_ICONWARNING);
+    // Over the box that is open on the owner (the About box, say), so that
+    // closing the message does not enable the owner under it.
+    HWND messageOwner = owner ? GetLastActivePopup(owner) : nullptr;
+    showMessage(messageOwner, "Failed to launch help.", ApplicationName(), MB_OK | MB_ICONWARNING);
 }
 
 bool Help::RunWinHelp(HWND owner, const std::string& helpFile) {

@@ -15,6 +15,7 @@
 namespace {
 
 struct Shown {
+    HWND owner;
     std::string text, caption;
     UINT type;
 };
@@ -22,8 +23,8 @@ struct Shown {
 // Records what help asks of the system.
 struct RecordedHelp {
     explicit RecordedHelp(const std::string& programPath) : help(programPath) {
-        help.showMessage = [this](HWND, const std::string& text, const std::string& caption, UINT type) {
-            messages.push_back({text, caption, type});
+        help.showMessage = [this](HWND owner, const std::string& text, const std::string& caption, UINT type) {
+            messages.push_back({owner, text, caption, type});
         };
     }
     Help help;
@@ -118,6 +119,22 @@ TEST_CASE("without a help file or page, help says \"Failed to launch help.\" und
     CHECK(recorded.messages[0].text == "Failed to launch help.");
     CHECK(recorded.messages[0].caption == "tolvaan");
     CHECK(recorded.messages[0].type == (MB_OK | MB_ICONWARNING));
+}
+
+TEST_CASE("the failure message stands over the box that is open on the main window") {
+    HINSTANCE module = GetModuleHandleA(nullptr);
+    HWND main = CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+                                module, nullptr);
+    HWND box = CreateWindowExA(0, "STATIC", "box", WS_POPUP | WS_VISIBLE, 50, 50, 200, 100, main, nullptr,
+                               module, nullptr);
+    REQUIRE(box != nullptr);
+    SetActiveWindow(box);
+    ScratchFolder folder;
+    RecordedHelp recorded(folder.File("tolvaan.exe"));
+    recorded.help.Show(main);
+    REQUIRE(recorded.messages.size() == 1);
+    CHECK(recorded.messages[0].owner == box);
+    DestroyWindow(main);
 }
 
 TEST_CASE("only F1 without Shift, Control or Alt asks for help") {
