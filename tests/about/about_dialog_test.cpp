@@ -289,8 +289,8 @@ TEST_CASE("Escape, Enter and the close button end the box, which has the focus o
         INT_PTR result;
         std::function<void(HWND)> close;
     } cases[] = {
-        {"Escape", IDCANCEL, [](HWND) { TypeKeys({}, VK_ESCAPE); }},
-        {"Enter", IDOK, [](HWND) { TypeKeys({}, VK_RETURN); }},
+        {"Escape", IDCANCEL, [](HWND) { PressKey(VK_ESCAPE); }},
+        {"Enter", IDOK, [](HWND) { PressKey(VK_RETURN); }},
         {"close button", IDOK, [](HWND box) { PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0); }},
     };
     for (const Case& c : cases) {
@@ -336,8 +336,11 @@ TEST_CASE("F1 in the box asks for help only without Shift, Control or Alt") {
         CAPTURE(c.held);
         AboutBox about(owner);
         RunModal(about.box, [&](HWND) {
-            TypeKeys(c.keys, VK_F1);
-            TypeKeys({}, VK_ESCAPE);
+            {
+                HeldKeys held(c.keys);
+                PressF1();
+            }
+            PressKey(VK_ESCAPE);
         });
         CHECK(about.helpRequests.size() == c.helpRequests);
         for (HWND requestOwner : about.helpRequests) CHECK(requestOwner == owner);

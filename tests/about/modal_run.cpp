@@ -30,20 +30,21 @@ INT_PTR RunModal(win::Dialog& dialog, std::function<void(HWND)> during) {
     return result;
 }
 
-void TypeKeys(const std::vector<int>& modifiers, int key) {
-    std::vector<INPUT> inputs;
-    auto add = [&inputs](int virtualKey, DWORD flags) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = static_cast<WORD>(virtualKey);
-        input.ki.dwFlags = flags;
-        inputs.push_back(input);
-    };
-    for (int modifier : modifiers) add(modifier, 0);
-    add(key, 0);
-    add(key, KEYEVENTF_KEYUP);
-    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) add(*it, KEYEVENTF_KEYUP);
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+void PressKey(UINT key) {
+    HWND focus = GetFocus();
+    PostMessageA(focus, WM_KEYDOWN, key, 1);
+    PostMessageA(focus, WM_KEYUP, key, 0xC0000001);
+}
+
+void PressF1() {
+    HWND focus = GetFocus();
+    HELPINFO help{};
+    help.cbSize = sizeof help;
+    help.iContextType = HELPINFO_WINDOW;
+    help.iCtrlId = GetDlgCtrlID(focus);
+    help.hItemHandle = focus;
+    GetCursorPos(&help.MousePos);
+    SendMessageA(focus, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
 }
 
 HeldKeys::HeldKeys(const std::vector<int>& keys) {

@@ -1,6 +1,6 @@
 #pragma once
 // Runs a dialog modally and acts on it from inside its modal loop, as a user
-// would: `during` gets the shown box and may type keys or post clicks to it.
+// would: `during` gets the shown box and may press keys or post clicks to it.
 #include <windows.h>
 
 #include <functional>
@@ -10,8 +10,13 @@
 
 INT_PTR RunModal(win::Dialog& dialog, std::function<void(HWND box)> during);
 
-// Types a key on the keyboard with modifier keys held, as a user would.
-void TypeKeys(const std::vector<int>& modifiers, int key);
+// Posts a key press to the window that has the focus, as the keyboard would;
+// the dialog's modal loop handles it. (Real input would go to whichever
+// window of the shared test desktop is in front.)
+void PressKey(UINT key);
+// What the system makes of F1: help asked of the window that has the focus,
+// which passes it up to its dialog.
+void PressF1();
 
 // Holds modifier keys down in this thread's key state while it lives.
 class HeldKeys {
