@@ -61,6 +61,7 @@ std::string ShellErrorText(INT_PTR result) {
 HyperLink::~HyperLink() { Release(); }
 
 void HyperLink::Attach(HWND handle) {
+    Release();
     SubclassedWindow::Attach(handle);
     if (!hwnd) return;
     UnderlineFont();
