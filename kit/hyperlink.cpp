@@ -1,0 +1,214 @@
+#include "kit/hyperlink.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include "res/icon_ids.h"
+#include "win/reflect.h"
+
+namespace kit {
+
+namespace {
+
+bool StartsWith(const std::string& text, const char* prefix) {
+    size_t length = lstrlenA(prefix);
+    return text.size() >= length &&
+           CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, text.c_str(), static_cast<int>(length), prefix,
+                          static_cast<int>(length)) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+INT_PTR LinkShell::Open(HWND owner, const std::string& target, int show) {
+    return reinterpret_cast<INT_PTR>(ShellExecuteA(owner, "open", target.c_str(), nullptr, nullptr, show));
+}
+
+void LinkShell::Beep() { MessageBeep(MB_OK); }
+
+void LinkShell::ShowError(HWND owner, const std::string& text) {
+    MessageBoxA(owner, text.c_str(), "Внимание", MB_OK | MB_ICONERROR);
+}
+
+std::string ShellErrorText(INT_PTR result) {
+    switch (result) {
+    case 0:
+    case SE_ERR_OOM:
+        return "Не хватает памяти или ресурсов системы.";
+    case SE_ERR_FNF:
+        return "Файл не найден.";
+    case SE_ERR_PNF:
+        return "Путь не найден.";
+    case SE_ERR_ACCESSDENIED:
+        return "Доступ запрещён.";
+    case ERROR_BAD_FORMAT:
+        return "Программа для этого адреса повреждена.";
+    case SE_ERR_SHARE:
+        return "Файл занят другой программой.";
+    case SE_ERR_ASSOCINCOMPLETE:
+    case SE_ERR_NOASSOC:
+        return "Нет программы, которая открывает такие адреса.";
+    case SE_ERR_DDETIMEOUT:
+    case SE_ERR_DDEFAIL:
+    case SE_ERR_DDEBUSY:
+        return "Программа для этого адреса не ответила.";
+    case SE_ERR_DLLNOTFOUND:
+        return "Не найдена нужная библиотека.";
+    default:
+        return "Неизвестная ошибка (код " + std::to_string(result) + ").";
+    }
+}
+
+HyperLink::~HyperLink() { Release(); }
+
+void HyperLink::Attach(HWND handle) {
+    Release();
+    SubclassedWindow::Attach(handle);
+    if (!hwnd) return;
+    UnderlineFont();
+    CreateToolTip();
+    FitToText();
+}
+
+void HyperLink::UseTextAsTarget(bool use) {
+    textIsTarget = use;
+    UpdateToolTip();
+}
+
+void HyperLink::SetAction(LinkAction newAction, const std::string& newTarget, int newShowCommand) {
+    action = newAction;
+    target = newTarget;
+    showCommand = newShowCommand;
+    UpdateToolTip();
+}
+
+std::string HyperLink::Target() const {
+    if (target.empty() && textIsTarget) return GetText();
+    return target;
+}
+
+std::string HyperLink::ShellTarget() const {
+    std::string address = Target();
+    if (action == LinkAction::Email) return StartsWith(address, "mailto:") ? address : "mailto:" + address;
+    // The shell takes a bare "www." address for a file name.
+    return StartsWith(address, "www.") ? "https://" + address : address;
+}
+
+void HyperLink::Follow() {
+    std::string address = ShellTarget();
+    INT_PTR result = shell->Open(Parent(), address, showCommand);
+    if (result > 32) {
+        visited = true;
+        Invalidate();
+        return;
+    }
+    shell->Beep();
+    shell->ShowError(Parent(), "Не удалось открыть «" + address + "».\n" + ShellErrorText(result));
+}
+
+LRESULT HyperLink::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case win::ReflectedMessage(WM_CTLCOLORSTATIC):
+        return OnCtlColor(reinterpret_cast<HDC>(wParam));
+    case WM_NCHITTEST:
+        return HTCLIENT;  // a static is transparent to the mouse otherwise
+    case WM_SETCURSOR:
+        SetCursor(LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_LINK_HAND)));
+        return TRUE;
+    case WM_LBUTTONDOWN:
+        OnLeftButtonDown();
+        return 0;
+    case WM_LBUTTONUP:
+        OnLeftButtonUp(lParam);
+        return 0;
+    case WM_SETTEXT: {
+        LRESULT result = DefaultProc(message, wParam, lParam);
+        FitToText();
+        UpdateToolTip();
+        return result;
+    }
+    case WM_DESTROY:
+        Release();
+        break;
+    default:
+        break;
+    }
+    return DefaultProc(message, wParam, lParam);
+}
+
+LRESULT HyperLink::OnCtlColor(HDC dc) const {
+    SetTextColor(dc, visited ? kVisitedLinkColour : kLinkColour);
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    if (underlinedFont) SelectObject(dc, underlinedFont);
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+void HyperLink::OnLeftButtonDown() { SetCapture(hwnd); }
+
+void HyperLink::OnLeftButtonUp(LPARAM lParam) {
+    if (GetCapture() != hwnd) return;
+    ReleaseCapture();
+    POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    RECT client = ClientRect();
+    if (PtInRect(&client, point)) Follow();
+}
+
+void HyperLink::UnderlineFont() {
+    dialogFont = reinterpret_cast<HFONT>(Send(WM_GETFONT));
+    LOGFONTA font{};
+    if (!GetObjectA(dialogFont ? dialogFont : GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font)) return;
+    font.lfUnderline = TRUE;
+    underlinedFont = CreateFontIndirectA(&font);
+    if (underlinedFont) Send(WM_SETFONT, reinterpret_cast<WPARAM>(underlinedFont), FALSE);
+}
+
+// Only the text itself is the link: the control takes its text's size and
+// keeps its left and top edges.
+void HyperLink::FitToText() const {
+    std::string text = GetText();
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(Send(WM_GETFONT)));
+    RECT bounds{};
+    DrawTextA(dc, text.c_str(), -1, &bounds, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, previous);
+    ReleaseDC(hwnd, dc);
+    SetWindowPos(hwnd, nullptr, 0, 0, bounds.right, bounds.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void HyperLink::CreateToolTip() {
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES};
+    InitCommonControlsEx(&classes);
+    toolTip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Parent(), nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+    if (!toolTip) return;
+    std::string text = Target();
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = Parent();
+    tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
+    tool.lpszText = &text[0];
+    SendMessageA(toolTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void HyperLink::UpdateToolTip() const {
+    if (!toolTip) return;
+    std::string text = Target();
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = Parent();
+    tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
+    tool.lpszText = &text[0];
+    SendMessageA(toolTip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void HyperLink::Release() {
+    if (toolTip) DestroyWindow(toolTip);
+    toolTip = nullptr;
+    if (!underlinedFont) return;
+    if (hwnd) Send(WM_SETFONT, reinterpret_cast<WPARAM>(dialogFont), FALSE);
+    DeleteObject(underlinedFont);
+    underlinedFont = nullptr;
+}
+
+}  // namespace kit

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the portable release: a zip holding tolvaan.exe with its help page
+# beside it.   scripts/package.sh [BUILD_DIR]   -> BUILD_DIR/dist/tolvaan-VERSION.zip
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-"$root/build"}
+
+"$root/scripts/install-deps.sh"
+"$root/scripts/configure.sh" "$build"
+cmake --build "$build" --target tolvaan tolvaan_help_page
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+exe="$build/ui/tolvaan.exe"
+page="$build/res/help/tolvaan.htm"
+for file in "$exe" "$page"; do
+    [[ -f "$file" ]] || { echo "missing: $file" >&2; exit 1; }
+done
+
+name="tolvaan-$version"
+stage="$build/dist/$name"
+rm -rf "$stage" "$build/dist/$name.zip"
+mkdir -p "$stage"
+cp "$exe" "$page" "$stage/"
+(cd "$build/dist" && cmake -E tar cf "$name.zip" --format=zip "$name")
+rm -rf "$stage"
+echo "$build/dist/$name.zip"

@@ -1,0 +1,156 @@
+// The help command: the Windows Help file when there is one, else the page
+// shipped beside the program, else a message.
+#include <windows.h>
+
+#include <doctest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "modal_run.h"
+#include "ui/help.h"
+
+namespace {
+
+struct Shown {
+    HWND owner;
+    std::string text, caption;
+    UINT type;
+};
+
+// Records what help asks of the system.
+struct RecordedHelp {
+    explicit RecordedHelp(const std::string& programPath) : help(programPath) {
+        help.showMessage = [this](HWND owner, const std::string& text, const std::string& caption, UINT type) {
+            messages.push_back({owner, text, caption, type});
+        };
+    }
+    Help help;
+    std::vector<Shown> messages;
+};
+
+// A folder of its own under the temporary folder, removed with its files.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        path = std::string(temp) + "tolvaan-help-" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(path.c_str(), nullptr);
+    }
+    ~ScratchFolder() {
+        for (const std::string& file : files) DeleteFileA(file.c_str());
+        RemoveDirectoryA(path.c_str());
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string File(const std::string& name) const { return path + "\\" + name; }
+    void Write(const std::string& name) {
+        std::ofstream(File(name)) << "help";
+        files.push_back(File(name));
+    }
+
+private:
+    std::string path;
+    std::vector<std::string> files;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST_CASE("help takes the Windows Help file when there is one, else the page, else says it failed") {
+    struct Case {
+        std::string name;
+        bool helpFileThere, winHelpOpens, pageOpens;
+        int winHelpCalls, pageCalls;
+        size_t messages;
+    } cases[] = {
+        {"help file opens", true, true, true, 1, 0, 0},
+        {"help file fails, page opens", true, false, true, 1, 1, 0},
+        {"no help file, page opens", false, false, true, 0, 1, 0},
+        {"nothing opens", false, false, false, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        ScratchFolder folder;
+        if (c.helpFileThere) folder.Write("tolvaan.HLP");
+        RecordedHelp recorded(folder.File("tolvaan.exe"));
+        int winHelpCalls = 0, pageCalls = 0;
+        recorded.help.runWinHelp = [&](HWND, const std::string& file) {
+            CHECK(file == folder.File("tolvaan.HLP"));
+            ++winHelpCalls;
+            return c.winHelpOpens;
+        };
+        recorded.help.openPage = [&](HWND, const std::string& page) {
+            CHECK(page == folder.File("tolvaan.htm"));
+            ++pageCalls;
+            return c.pageOpens;
+        };
+        recorded.help.Show(nullptr);
+        CHECK(winHelpCalls == c.winHelpCalls);
+        CHECK(pageCalls == c.pageCalls);
+        CHECK(recorded.messages.size() == c.messages);
+    }
+}
+
+TEST_CASE("help opens the page shipped beside the program") {
+    RecordedHelp recorded(Help::ProgramPath());
+    recorded.help.runWinHelp = [](HWND, const std::string&) { return false; };
+    std::string page = ReadFile(recorded.help.PagePath());
+    // The page is Windows-1251 and says so.
+    CHECK(page.find("charset=windows-1251") != std::string::npos);
+    CHECK(page.find("Восстановление имён") != std::string::npos);
+    recorded.help.Show(nullptr);
+    CHECK(recorded.messages.empty());
+}
+
+TEST_CASE("without a help file or page, help says \"Failed to launch help.\" under the program's name") {
+    ScratchFolder folder;
+    RecordedHelp recorded(folder.File("tolvaan.exe"));
+    recorded.help.Show(nullptr);
+    REQUIRE(recorded.messages.size() == 1);
+    CHECK(recorded.messages[0].text == "Failed to launch help.");
+    CHECK(recorded.messages[0].caption == "tolvaan");
+    CHECK(recorded.messages[0].type == (MB_OK | MB_ICONWARNING));
+}
+
+TEST_CASE("the failure message stands over the box that is open on the main window") {
+    HINSTANCE module = GetModuleHandleA(nullptr);
+    HWND main = CreateWindowExA(0, "STATIC", "main", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+                                module, nullptr);
+    HWND box = CreateWindowExA(0, "STATIC", "box", WS_POPUP | WS_VISIBLE, 50, 50, 200, 100, main, nullptr,
+                               module, nullptr);
+    REQUIRE(box != nullptr);
+    SetActiveWindow(box);
+    ScratchFolder folder;
+    RecordedHelp recorded(folder.File("tolvaan.exe"));
+    recorded.help.Show(main);
+    REQUIRE(recorded.messages.size() == 1);
+    CHECK(recorded.messages[0].owner == box);
+    DestroyWindow(main);
+}
+
+TEST_CASE("only F1 without Shift, Control or Alt asks for help") {
+    struct Case {
+        std::string held;
+        std::vector<int> keys;
+        bool plain;
+    } cases[] = {
+        {"nothing", {}, true},
+        {"Shift", {VK_SHIFT}, false},
+        {"Control", {VK_CONTROL}, false},
+        {"Alt", {VK_MENU}, false},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.held);
+        HeldKeys held(c.keys);
+        CHECK(IsPlainF1() == c.plain);
+    }
+}
