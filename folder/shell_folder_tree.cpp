@@ -204,14 +204,19 @@ bool ShellFolderTree::SelectPath(const std::string& path) {
     return found;
 }
 
-// The id must equal, byte for byte, the one the parent's enumeration gave.
+// The id the parent's enumeration gave is matched byte for byte; failing
+// that, an item its folder compares as the same one: an id also carries
+// times, and parsing a path reads, and so touches, the folders on the way.
 HTREEITEM ShellFolderTree::FindChild(HTREEITEM first, LPCITEMIDLIST id) const {
+    HTREEITEM sameItem = nullptr;
     for (HTREEITEM item = first; item;
          item = reinterpret_cast<HTREEITEM>(Send(TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
         const ShellItemInfo* info = GetItemInfo(item);
-        if (info && SameId(info->relativeIdList, id)) return item;
+        if (!info) continue;
+        if (SameId(info->relativeIdList, id)) return item;
+        if (!sameItem && shell.IsSameItem(info->parentFolder, info->relativeIdList, id)) sameItem = item;
     }
-    return nullptr;
+    return sameItem;
 }
 
 const ShellItemInfo* ShellFolderTree::GetItemInfo(HTREEITEM item) const {

@@ -248,6 +248,19 @@ LPCITEMIDLIST ShellNamespaceService::NextIdListItem(LPCITEMIDLIST item) {
     return next->mkid.cb == 0 ? nullptr : next;
 }
 
+bool ShellNamespaceService::IsSameItem(IShellFolder* folder, LPCITEMIDLIST child, LPCITEMIDLIST element) const {
+    if (!folder || !allocator || !element || element->mkid.cb == 0) return false;
+    // The folder compares whole lists: the element alone, as a list of one.
+    const UINT size = element->mkid.cb;
+    auto* single = static_cast<BYTE*>(allocator->Alloc(size + sizeof(USHORT)));
+    if (!single) return false;
+    std::memcpy(single, element, size);
+    std::memset(single + size, 0, sizeof(USHORT));
+    HRESULT order = folder->CompareIDs(0, child, reinterpret_cast<LPCITEMIDLIST>(single));
+    allocator->Free(single);
+    return SUCCEEDED(order) && HRESULT_CODE(order) == 0;
+}
+
 IContextMenu* ShellNamespaceService::GetContextMenuObject(IShellFolder* folder,
                                                          LPCITEMIDLIST relativeIdList) const {
     IContextMenu* menu = nullptr;

@@ -57,6 +57,9 @@ public:
                               UINT flags) const;
 
     static LPCITEMIDLIST NextIdListItem(LPCITEMIDLIST item);
+    // Whether the folder's name order puts its child and the first element
+    // of a longer id list at the same place.
+    bool IsSameItem(IShellFolder* folder, LPCITEMIDLIST child, LPCITEMIDLIST element) const;
 
     void FreeItem(ShellItemInfo* item) const;
     void FreeIdList(ITEMIDLIST* idList) const;
