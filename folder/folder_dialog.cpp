@@ -74,7 +74,7 @@ LRESULT FolderDialog::OnRightClick(NMHDR* header) { return tree.OnRightClick(hea
 // The tree is painted once, after the whole walk.
 void FolderDialog::OnGoToPath() {
     path = pathEdit.GetText();
-    WaitCursor wait;
+    folder::WaitCursor wait;
     tree.EnableRedraw(false);
     if (tree.SelectPath(path)) tree.Focus();
     tree.EnableRedraw(true);

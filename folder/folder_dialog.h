@@ -41,7 +41,7 @@ protected:
     static const win::MessageHandler<FolderDialog> messageMap[];
 
     // COM before the tree's shell objects and after them.
-    OleScope ole;
+    folder::OleScope ole;
     ShellFolderTree tree;
     win::Window pathEdit;
     std::string path;

@@ -3,6 +3,8 @@
 // paste, properties) need it on this thread. Nests with the program's own.
 #include <ole2.h>
 
+namespace folder {
+
 class OleScope {
 public:
     OleScope() : initialized(SUCCEEDED(OleInitialize(nullptr))) {}
@@ -15,3 +17,5 @@ public:
 private:
     bool initialized;
 };
+
+}  // namespace folder

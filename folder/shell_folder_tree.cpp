@@ -67,7 +67,7 @@ void ShellFolderTree::FreeItems() {
 }
 
 bool ShellFolderTree::InsertChildren(HTREEITEM parentItem, IShellFolder* folder, LPCITEMIDLIST folderIdList) {
-    WaitCursor wait;
+    folder::WaitCursor wait;
     if (!shell.BeginEnumeration(folder, folderIdList, kEnumeratedKinds)) return false;
     for (;;) {
         bool end = false;
@@ -134,7 +134,7 @@ int CALLBACK ShellFolderTree::CompareItems(LPARAM first, LPARAM second, LPARAM) 
 LRESULT ShellFolderTree::OnItemExpanding(NMHDR* header) {
     auto* change = reinterpret_cast<NMTREEVIEWA*>(header);
     if (change->itemNew.state & TVIS_EXPANDEDONCE) return 0;
-    WaitCursor wait;
+    folder::WaitCursor wait;
     auto* item = reinterpret_cast<const ShellItemInfo*>(change->itemNew.lParam);
     if (!item) return 0;
     IShellFolder* folder = shell.BindToFolder(item->parentFolder, item->relativeIdList);

@@ -73,10 +73,10 @@ ShellNamespaceService::~ShellNamespaceService() {
 long ShellNamespaceService::LiveItems() { return liveItems; }
 long ShellNamespaceService::LiveIdLists() { return liveIdLists; }
 
-HIMAGELIST ShellNamespaceService::GetSystemImageList(bool small) const {
+HIMAGELIST ShellNamespaceService::GetSystemImageList(bool smallIcons) const {
     SHFILEINFOA info{};
     DWORD_PTR list = SHGetFileInfoA("C:\\", 0, &info, sizeof info,
-                                    SHGFI_SYSICONINDEX | (small ? SHGFI_SMALLICON : 0));
+                                    SHGFI_SYSICONINDEX | (smallIcons ? SHGFI_SMALLICON : 0));
     return reinterpret_cast<HIMAGELIST>(list);
 }
 

@@ -37,7 +37,7 @@ public:
     HWND GetOwnerWindow() const { return ownerWindow; }
     void SetOwnerWindow(HWND window) { ownerWindow = window; }
 
-    HIMAGELIST GetSystemImageList(bool small) const;
+    HIMAGELIST GetSystemImageList(bool smallIcons) const;
     // Null only without a desktop folder; the desktop for an empty path or
     // one that does not parse or bind. The caller releases it.
     IShellFolder* GetFolder(const std::string& path) const;

@@ -2,6 +2,8 @@
 // Shows the wait cursor for the lifetime of the object.
 #include <windows.h>
 
+namespace folder {
+
 class WaitCursor {
 public:
     WaitCursor() : previous(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
@@ -12,3 +14,5 @@ public:
 private:
     HCURSOR previous;
 };
+
+}  // namespace folder

@@ -69,7 +69,7 @@ public:
     ~TreeHost() override;
 
 private:
-    OleScope ole;  // outlives the tree's shell objects
+    folder::OleScope ole;  // outlives the tree's shell objects
 
 public:
     TestTree tree;
