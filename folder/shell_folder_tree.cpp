@@ -208,15 +208,19 @@ bool ShellFolderTree::SelectPath(const std::string& path) {
 // that, an item its folder compares as the same one: an id also carries
 // times, and parsing a path reads, and so touches, the folders on the way.
 HTREEITEM ShellFolderTree::FindChild(HTREEITEM first, LPCITEMIDLIST id) const {
-    HTREEITEM sameItem = nullptr;
-    for (HTREEITEM item = first; item;
-         item = reinterpret_cast<HTREEITEM>(Send(TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+    for (HTREEITEM item = first; item; item = NextSibling(item)) {
         const ShellItemInfo* info = GetItemInfo(item);
-        if (!info) continue;
-        if (SameId(info->relativeIdList, id)) return item;
-        if (!sameItem && shell.IsSameItem(info->parentFolder, info->relativeIdList, id)) sameItem = item;
+        if (info && SameId(info->relativeIdList, id)) return item;
     }
-    return sameItem;
+    for (HTREEITEM item = first; item; item = NextSibling(item)) {
+        const ShellItemInfo* info = GetItemInfo(item);
+        if (info && shell.IsSameItem(info->parentFolder, info->relativeIdList, id)) return item;
+    }
+    return nullptr;
+}
+
+HTREEITEM ShellFolderTree::NextSibling(HTREEITEM item) const {
+    return reinterpret_cast<HTREEITEM>(Send(TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)));
 }
 
 const ShellItemInfo* ShellFolderTree::GetItemInfo(HTREEITEM item) const {

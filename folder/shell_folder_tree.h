@@ -43,6 +43,7 @@ private:
     void DeleteAllItems();
     void FreeItems();
     HTREEITEM FindChild(HTREEITEM first, LPCITEMIDLIST id) const;
+    HTREEITEM NextSibling(HTREEITEM item) const;
     void ShowContextMenu(HTREEITEM item, POINT clientPoint);
     void UpdateOwnerWindow();
     static int CALLBACK CompareItems(LPARAM first, LPARAM second, LPARAM);

@@ -158,11 +158,7 @@ TEST_CASE("the path follows a right-clicked item even when its menu is dismissed
     OpenChooser chooser;
     HWND tree = chooser.dialog.Tree().Handle();
     HTREEITEM computer = chooser.Computer();
-    RECT rect{};
-    TreeView_GetItemRect(tree, computer, &rect, TRUE);
-    POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    ClientToScreen(tree, &centre);
-    SetCursorPos(centre.x, centre.y);
+    MoveCursorTo(tree, CentreOf(tree, computer));
 
     SetTimer(nullptr, 0, 10, DismissMenu);
     NMHDR header{tree, IDC_FOLDER_TREE, static_cast<UINT>(NM_RCLICK)};

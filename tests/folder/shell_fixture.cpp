@@ -74,6 +74,30 @@ std::string DesktopDirectory() {
     return buffer;
 }
 
+void MoveCursorTo(HWND window, POINT client) {
+    POINT target = client;
+    ClientToScreen(window, &target);
+    int steady = 0;
+    for (int attempt = 0; attempt < 200 && steady < 3; ++attempt) {
+        POINT now{};
+        GetCursorPos(&now);
+        if (now.x == target.x && now.y == target.y) {
+            ++steady;
+        } else {
+            steady = 0;
+            SetCursorPos(target.x, target.y);
+        }
+        Pump();
+        Sleep(5);
+    }
+}
+
+POINT CentreOf(HWND tree, HTREEITEM item) {
+    RECT rect{};
+    TreeView_GetItemRect(tree, item, &rect, TRUE);
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
 HTREEITEM Root(HWND tree) { return TreeView_GetRoot(tree); }
 HTREEITEM Child(HWND tree, HTREEITEM item) { return TreeView_GetChild(tree, item); }
 HTREEITEM Next(HWND tree, HTREEITEM item) { return TreeView_GetNextSibling(tree, item); }

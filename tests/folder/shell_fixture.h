@@ -36,6 +36,12 @@ void MakeDir(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL);
 void WriteFile(const std::string& path);
 std::string DesktopDirectory();
 
+// Puts the cursor on a point of a window's client area and waits until the
+// system reports it there (a warp can be undone by a pointer event still on
+// its way).
+void MoveCursorTo(HWND window, POINT client);
+POINT CentreOf(HWND tree, HTREEITEM item);
+
 // Tree items, read through the control.
 HTREEITEM Root(HWND tree);
 HTREEITEM Child(HWND tree, HTREEITEM item);

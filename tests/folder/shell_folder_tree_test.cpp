@@ -56,17 +56,6 @@ void SetOldAccessTime(const std::string& path) {
     CloseHandle(folder);
 }
 
-void MoveCursorTo(HWND tree, POINT client) {
-    ClientToScreen(tree, &client);
-    SetCursorPos(client.x, client.y);
-}
-
-POINT CentreOf(HWND tree, HTREEITEM item) {
-    RECT rect{};
-    TreeView_GetItemRect(tree, item, &rect, TRUE);
-    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
 void RightClick(TreeHost& host) {
     NMHDR header{host.tree.Handle(), static_cast<UINT_PTR>(host.tree.Id()), static_cast<UINT>(NM_RCLICK)};
     host.Send(WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
