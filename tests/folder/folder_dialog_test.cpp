@@ -56,6 +56,7 @@ void CALLBACK PressOk(HWND, UINT, UINT_PTR timer, DWORD) {
 
 // Dismisses the shell's context menu from inside its own loop.
 void CALLBACK DismissMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (!FindWindowA(MAKEINTATOM(0x8000), nullptr)) return;  // the menu is not up yet
     KillTimer(nullptr, timer);
     EndMenu();
 }
@@ -159,10 +160,8 @@ TEST_CASE("the path follows a right-clicked item even when its menu is dismissed
     HWND tree = chooser.dialog.Tree().Handle();
     HTREEITEM computer = chooser.Computer();
     MoveCursorTo(tree, CentreOf(tree, computer));
-
     SetTimer(nullptr, 0, 10, DismissMenu);
-    NMHDR header{tree, IDC_FOLDER_TREE, static_cast<UINT>(NM_RCLICK)};
-    chooser.dialog.Send(WM_NOTIFY, IDC_FOLDER_TREE, reinterpret_cast<LPARAM>(&header));
+    RightClick(tree, CentreOf(tree, computer));
     CHECK(Selected(tree) == computer);
     CHECK(chooser.dialog.EditText().empty());
     CHECK(chooser.IsOpen());

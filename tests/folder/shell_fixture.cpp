@@ -98,6 +98,12 @@ POINT CentreOf(HWND tree, HTREEITEM item) {
     return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
+void RightClick(HWND tree, POINT client) {
+    PostMessageA(tree, WM_RBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+    SendMessageA(tree, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(client.x, client.y));
+    Pump();
+}
+
 HTREEITEM Root(HWND tree) { return TreeView_GetRoot(tree); }
 HTREEITEM Child(HWND tree, HTREEITEM item) { return TreeView_GetChild(tree, item); }
 HTREEITEM Next(HWND tree, HTREEITEM item) { return TreeView_GetNextSibling(tree, item); }

@@ -41,6 +41,9 @@ std::string DesktopDirectory();
 // its way).
 void MoveCursorTo(HWND window, POINT client);
 POINT CentreOf(HWND tree, HTREEITEM item);
+// A right click on a point of the tree (where the cursor must be too): the
+// button comes up at once, so the tree sends NM_RCLICK rather than drag.
+void RightClick(HWND tree, POINT client);
 
 // Tree items, read through the control.
 HTREEITEM Root(HWND tree);

@@ -56,11 +56,6 @@ void SetOldAccessTime(const std::string& path) {
     CloseHandle(folder);
 }
 
-void RightClick(TreeHost& host) {
-    NMHDR header{host.tree.Handle(), static_cast<UINT_PTR>(host.tree.Id()), static_cast<UINT>(NM_RCLICK)};
-    host.Send(WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
-}
-
 }  // namespace
 
 TEST_CASE("the desktop lists the file-system folders and the folders that lead to them") {
@@ -170,7 +165,7 @@ TEST_CASE("a right click selects the item under the cursor and offers its shell 
         HTREEITEM driveC = desktop.DriveC();
         TreeView_SelectItem(desktop.Tree(), desktop.Computer());
         MoveCursorTo(desktop.Tree(), CentreOf(desktop.Tree(), driveC));
-        RightClick(desktop.host);
+        RightClick(desktop.Tree(), CentreOf(desktop.Tree(), driveC));
         CHECK(desktop.host.tree.menusShown == 1);
         CHECK(desktop.host.tree.selectedWhenShown == driveC);
         CHECK(desktop.host.tree.lastMenuItems > 0);
@@ -180,8 +175,9 @@ TEST_CASE("a right click selects the item under the cursor and offers its shell 
         DesktopTree desktop;
         TreeView_SelectItem(desktop.Tree(), desktop.Computer());
         RECT client = desktop.host.tree.ClientRect();
-        MoveCursorTo(desktop.Tree(), {client.right / 2, client.bottom - 2});
-        RightClick(desktop.host);
+        POINT below{client.right / 2, client.bottom - 2};
+        MoveCursorTo(desktop.Tree(), below);
+        RightClick(desktop.Tree(), below);
         CHECK(desktop.host.tree.menusShown == 0);
         CHECK(Selected(desktop.Tree()) == desktop.Computer());
     }
@@ -190,7 +186,7 @@ TEST_CASE("a right click selects the item under the cursor and offers its shell 
         HTREEITEM driveC = desktop.DriveC();
         TreeView_SelectItem(desktop.Tree(), desktop.Computer());
         MoveCursorTo(desktop.Tree(), CentreOf(desktop.Tree(), driveC));
-        RightClick(desktop.host);
+        RightClick(desktop.Tree(), CentreOf(desktop.Tree(), driveC));
         CHECK(desktop.host.tree.menusShown == 0);
         CHECK(Selected(desktop.Tree()) == desktop.Computer());
     }
