@@ -27,7 +27,7 @@ void CopyNameInsideId(LPCITEMIDLIST id, UINT offset, char* name) {
     const UINT size = id->mkid.cb;
     const char* text = reinterpret_cast<const char*>(id) + offset;
     size_t room = offset < size ? size - offset : 0;
-    if (room > MAX_PATH - 1) room = MAX_PATH - 1;
+    if (room > static_cast<size_t>(MAX_PATH - 1)) room = MAX_PATH - 1;
     size_t length = 0;
     while (length < room && text[length] != '\0') ++length;
     std::memcpy(name, text, length);

@@ -34,7 +34,6 @@ public:
     ShellNamespaceService(const ShellNamespaceService&) = delete;
     ShellNamespaceService& operator=(const ShellNamespaceService&) = delete;
 
-    HWND GetOwnerWindow() const { return ownerWindow; }
     void SetOwnerWindow(HWND window) { ownerWindow = window; }
 
     HIMAGELIST GetSystemImageList(bool smallIcons) const;
