@@ -1,0 +1,168 @@
+#include <doctest.h>
+
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+#include "folder/folder_dialog.h"
+#include "res/folder_ids.h"
+#include "shell_fixture.h"
+
+using namespace fixture;
+
+namespace {
+
+// The chooser with its warning recorded instead of shown.
+class TestFolderDialog : public FolderDialog {
+public:
+    using FolderDialog::FolderDialog;
+
+    ShellFolderTree& Tree() { return tree; }
+    std::string EditText() const { return win::Window(Item(IDC_FOLDER_PATH)).GetText(); }
+    void Click(int id) { win::Window(Item(id)).Send(BM_CLICK); }
+    void Press(WPARAM key) {
+        PostMessageA(GetFocus(), WM_KEYDOWN, key, 0);
+        Pump(hwnd);
+    }
+    void Select(HTREEITEM item) { TreeView_SelectItem(Tree().Handle(), item); }
+
+    std::vector<std::string> warnings;
+
+protected:
+    void ShowWarning(const char* text) override { warnings.emplace_back(text); }
+};
+
+struct OpenChooser {
+    explicit OpenChooser(const std::string& path = "c:\\") : dialog(path, "") {
+        REQUIRE(dialog.Create());
+        handle = dialog.Handle();
+        Pump(handle);
+    }
+    bool IsOpen() const { return IsWindow(handle) != FALSE; }
+    HTREEITEM Computer() { return FindSpecial(dialog.Tree(), nullptr, CSIDL_DRIVES); }
+
+    TestFolderDialog dialog;
+    HWND handle = nullptr;
+};
+
+// Confirms the modal chooser from inside its own message loop.
+void CALLBACK PressOk(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND chooser = FindWindowA(nullptr, "Выбор каталога");
+    if (!chooser) return;
+    KillTimer(nullptr, timer);
+    PostMessageA(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+// Dismisses the shell's context menu from inside its own loop.
+void CALLBACK DismissMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (!FindWindowA(MAKEINTATOM(0x8000), nullptr)) return;  // the menu is not up yet
+    KillTimer(nullptr, timer);
+    EndMenu();
+}
+
+}  // namespace
+
+TEST_CASE("the chooser opens on drive C: and Enter confirms it") {
+    OpenChooser chooser;
+    CHECK(chooser.dialog.GetText() == "Выбор каталога");
+    CHECK(chooser.dialog.Tree().GetText() == "Shell Namespace");
+    CHECK(chooser.dialog.Tree().GetItemPath(Selected(chooser.dialog.Tree().Handle())) == "C:\\");
+    CHECK(chooser.dialog.EditText() == "C:\\");
+    CHECK(GetFocus() == chooser.dialog.Item(IDOK));
+
+    chooser.dialog.Press(VK_RETURN);
+    CHECK_FALSE(chooser.IsOpen());
+    CHECK(chooser.dialog.Result() == IDOK);
+    CHECK(chooser.dialog.GetPath() == "C:\\");
+    CHECK(chooser.dialog.warnings.empty());
+}
+
+TEST_CASE("Cancel and Escape close the chooser without a result") {
+    OpenChooser chooser;
+    chooser.dialog.Select(chooser.Computer());
+    SUBCASE("Escape") { chooser.dialog.Press(VK_ESCAPE); }
+    SUBCASE("Cancel") { chooser.dialog.Click(IDCANCEL); }
+    CHECK_FALSE(chooser.IsOpen());
+    CHECK(chooser.dialog.Result() == IDCANCEL);
+    CHECK(chooser.dialog.GetPath() == "c:\\");
+}
+
+TEST_CASE("OK is refused while the selected item has no file-system path") {
+    SUBCASE("a virtual folder") {
+        OpenChooser chooser;
+        chooser.dialog.Select(chooser.Computer());
+        CHECK(chooser.dialog.EditText().empty());
+        chooser.dialog.Click(IDOK);
+        CHECK(chooser.IsOpen());
+        CHECK(chooser.dialog.warnings == std::vector<std::string>{"Выберите папку."});
+
+        REQUIRE(chooser.dialog.Tree().SelectPath("c:\\"));
+        chooser.dialog.Click(IDOK);
+        CHECK_FALSE(chooser.IsOpen());
+        CHECK(chooser.dialog.GetPath() == "C:\\");
+    }
+    SUBCASE("nothing selected: the opening path is not in the tree") {
+        OpenChooser chooser("c:\\tolvaan-no-such-folder");
+        CHECK(Selected(chooser.dialog.Tree().Handle()) == nullptr);
+        CHECK(chooser.dialog.EditText().empty());
+        chooser.dialog.Click(IDOK);
+        CHECK(chooser.IsOpen());
+        CHECK(chooser.dialog.warnings.size() == 1);
+    }
+}
+
+TEST_CASE("\"->\" selects the path in the edit and paints the tree once more") {
+    TempDir dir;
+    MakeDir(dir / "chosen");
+    WriteFile(dir / "note.txt");
+    OpenChooser chooser;
+    win::Window edit(chooser.dialog.Item(IDC_FOLDER_PATH));
+    HWND tree = chooser.dialog.Tree().Handle();
+
+    SUBCASE("a folder: selected, its path in the edit, OK hands it back") {
+        edit.SetText(dir / "chosen");
+        chooser.dialog.Send(WM_COMMAND, MAKEWPARAM(IDC_FOLDER_GO, BN_CLICKED));
+        CHECK(lstrcmpiA(chooser.dialog.EditText().c_str(), (dir / "chosen").c_str()) == 0);
+        CHECK(GetFocus() == tree);
+        CHECK(IsWindowVisible(tree));
+        chooser.dialog.Click(IDOK);
+        CHECK(lstrcmpiA(chooser.dialog.GetPath().c_str(), (dir / "chosen").c_str()) == 0);
+    }
+    SUBCASE("a file: the selection stays on drive C:") {
+        edit.SetText(dir / "note.txt");
+        chooser.dialog.Send(WM_COMMAND, MAKEWPARAM(IDC_FOLDER_GO, BN_CLICKED));
+        CHECK(chooser.dialog.Tree().GetItemPath(Selected(tree)) == "C:\\");
+        CHECK(IsWindowVisible(tree));
+    }
+}
+
+TEST_CASE("the modal chooser hands back the path, and repeated openings leak nothing") {
+    TestFolderDialog warmUp("c:\\", "");
+    SetTimer(nullptr, 0, 10, PressOk);
+    REQUIRE(warmUp.DoModal() == IDOK);
+    CHECK(warmUp.GetPath() == "C:\\");
+
+    const long items = ShellNamespaceService::LiveItems();
+    const long idLists = ShellNamespaceService::LiveIdLists();
+    for (int opening = 0; opening < 3; ++opening) {
+        TestFolderDialog dialog("c:\\", "");
+        SetTimer(nullptr, 0, 10, PressOk);
+        CHECK(dialog.DoModal() == IDOK);
+        OpenChooser modeless;
+    }
+    CHECK(ShellNamespaceService::LiveItems() == items);
+    CHECK(ShellNamespaceService::LiveIdLists() == idLists);
+}
+
+TEST_CASE("the path follows a right-clicked item even when its menu is dismissed") {
+    OpenChooser chooser;
+    HWND tree = chooser.dialog.Tree().Handle();
+    HTREEITEM computer = chooser.Computer();
+    MoveCursorTo(tree, CentreOf(tree, computer));
+    SetTimer(nullptr, 0, 10, DismissMenu);
+    RightClick(tree, CentreOf(tree, computer));
+    CHECK(Selected(tree) == computer);
+    CHECK(chooser.dialog.EditText().empty());
+    CHECK(chooser.IsOpen());
+}

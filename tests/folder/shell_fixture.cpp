@@ -1,0 +1,202 @@
+#include "shell_fixture.h"
+
+#include <shlobj.h>
+
+#include <cstring>
+
+#include "res/folder_ids.h"
+
+namespace fixture {
+
+void Pump(HWND dialog) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (dialog && IsWindow(dialog) && IsDialogMessageA(dialog, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+namespace {
+
+std::string TempRoot() {
+    char buffer[MAX_PATH] = "";
+    GetTempPathA(MAX_PATH, buffer);
+    std::string path = buffer;
+    if (!path.empty() && path.back() == '\\') path.pop_back();
+    return path;
+}
+
+void RemoveTree(const std::string& path) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = found.cFileName;
+            if (name == "." || name == "..") continue;
+            std::string child = path + "\\" + name;
+            SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(child);
+            else
+                DeleteFileA(child.c_str());
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(path.c_str());
+}
+
+}  // namespace
+
+TempDir::TempDir(const std::string& parent) {
+    std::string base = parent.empty() ? TempRoot() : parent;
+    for (unsigned n = GetTickCount() % 100000;; ++n) {
+        path = base + "\\tolvaan-folder-" + std::to_string(n);
+        if (CreateDirectoryA(path.c_str(), nullptr)) break;
+    }
+}
+
+TempDir::~TempDir() { RemoveTree(path); }
+
+void MakeDir(const std::string& path, DWORD attributes) {
+    CreateDirectoryA(path.c_str(), nullptr);
+    if (attributes != FILE_ATTRIBUTE_NORMAL) SetFileAttributesA(path.c_str(), attributes);
+}
+
+void WriteFile(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+}
+
+std::string DesktopDirectory() {
+    char buffer[MAX_PATH] = "";
+    SHGetFolderPathA(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, buffer);
+    return buffer;
+}
+
+void MoveCursorTo(HWND window, POINT client) {
+    POINT target = client;
+    ClientToScreen(window, &target);
+    int steady = 0;
+    for (int attempt = 0; attempt < 200 && steady < 3; ++attempt) {
+        POINT now{};
+        GetCursorPos(&now);
+        if (now.x == target.x && now.y == target.y) {
+            ++steady;
+        } else {
+            steady = 0;
+            SetCursorPos(target.x, target.y);
+        }
+        Pump();
+        Sleep(5);
+    }
+}
+
+POINT CentreOf(HWND tree, HTREEITEM item) {
+    RECT rect{};
+    TreeView_GetItemRect(tree, item, &rect, TRUE);
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+void RightClick(HWND tree, POINT client) {
+    PostMessageA(tree, WM_RBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+    SendMessageA(tree, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(client.x, client.y));
+    Pump();
+}
+
+HTREEITEM Root(HWND tree) { return TreeView_GetRoot(tree); }
+HTREEITEM Child(HWND tree, HTREEITEM item) { return TreeView_GetChild(tree, item); }
+HTREEITEM Next(HWND tree, HTREEITEM item) { return TreeView_GetNextSibling(tree, item); }
+HTREEITEM Selected(HWND tree) { return TreeView_GetSelection(tree); }
+
+std::vector<HTREEITEM> Children(HWND tree, HTREEITEM parent) {
+    std::vector<HTREEITEM> children;
+    HTREEITEM item = parent ? Child(tree, parent) : Root(tree);
+    for (; item; item = Next(tree, item)) children.push_back(item);
+    return children;
+}
+
+std::string Text(HWND tree, HTREEITEM item) {
+    char text[MAX_PATH] = "";
+    TVITEMA data{};
+    data.mask = TVIF_HANDLE | TVIF_TEXT;
+    data.hItem = item;
+    data.pszText = text;
+    data.cchTextMax = MAX_PATH;
+    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&data));
+    return text;
+}
+
+UINT State(HWND tree, HTREEITEM item) { return TreeView_GetItemState(tree, item, 0xFFFF); }
+
+int ChildCount(HWND tree, HTREEITEM item) {
+    TVITEMA data{};
+    data.mask = TVIF_HANDLE | TVIF_CHILDREN;
+    data.hItem = item;
+    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&data));
+    return data.cChildren;
+}
+
+namespace {
+
+LPCITEMIDLIST LastElement(LPCITEMIDLIST list) {
+    LPCITEMIDLIST last = list;
+    for (LPCITEMIDLIST at = list; at; at = ShellNamespaceService::NextIdListItem(at)) last = at;
+    return last;
+}
+
+}  // namespace
+
+HTREEITEM FindSpecial(const ShellFolderTree& tree, HTREEITEM parent, int csidl) {
+    LPITEMIDLIST special = nullptr;
+    if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &special)) || !special) return nullptr;
+    LPCITEMIDLIST id = LastElement(special);
+    HTREEITEM match = nullptr;
+    for (HTREEITEM item : Children(tree.Handle(), parent)) {
+        const ShellItemInfo* info = tree.GetItemInfo(item);
+        if (info->relativeIdList->mkid.cb == id->mkid.cb &&
+            std::memcmp(info->relativeIdList, id, id->mkid.cb) == 0)
+            match = item;
+    }
+    CoTaskMemFree(special);
+    return match;
+}
+
+HTREEITEM FindByPath(const ShellFolderTree& tree, HTREEITEM parent, const std::string& path) {
+    for (HTREEITEM item : Children(tree.Handle(), parent))
+        if (lstrcmpiA(tree.GetItemPath(item).c_str(), path.c_str()) == 0) return item;
+    return nullptr;
+}
+
+UINT TestTree::TrackContextMenu(HMENU menu, POINT) {
+    ++menusShown;
+    lastMenuItems = GetMenuItemCount(menu);
+    selectedWhenShown = Selected(Handle());
+    return 0;
+}
+
+const win::MessageHandler<TreeHost> TreeHost::messageMap[] = {
+    win::OnNotify(IDC_FOLDER_TREE, TVN_ITEMEXPANDINGA, &TreeHost::OnItemExpanding),
+    win::OnNotify(IDC_FOLDER_TREE, NM_RCLICK, &TreeHost::OnRightClick),
+};
+
+TreeHost::TreeHost(bool showContextMenu, bool fileSystemFoldersOnly)
+    : win::Dialog(IDD_FOLDER_DIALOG), tree(showContextMenu, fileSystemFoldersOnly, true) {}
+
+TreeHost::~TreeHost() {
+    if (Handle()) EndDialog(IDCANCEL);
+}
+
+bool TreeHost::OnInitDialog() {
+    UpdateData(false);
+    return true;
+}
+
+void TreeHost::DoDataExchange(win::DataExchange& exchange) { exchange.Control(IDC_FOLDER_TREE, tree); }
+
+bool TreeHost::HandleMessage(win::Message& message) { return win::Dispatch(*this, messageMap, message); }
+
+LRESULT TreeHost::OnItemExpanding(NMHDR* header) { return tree.OnItemExpanding(header); }
+LRESULT TreeHost::OnRightClick(NMHDR* header) { return tree.OnRightClick(header); }
+
+}  // namespace fixture
