@@ -2,6 +2,7 @@
 //   tolvaan_driver e2e TOLVAAN_EXE            save, load, spoil, restore, New, Exit
 //   tolvaan_driver screenshots TOLVAAN_EXE DIR idle, after a save, after a
 //                                              restore with failures (.bmp)
+//   tolvaan_driver wait-window                 waits until the main window is up
 #include <windows.h>
 
 #include <cstdio>
@@ -167,8 +168,9 @@ int RunScreenshots(const std::string& exe, const std::string& folder) {
 
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "wait-window") return WindowDriver::WaitForMainWindow() ? 0 : 1;
     if (mode == "e2e" && argc == 3) return RunEndToEnd(WindowsPath(argv[2]));
     if (mode == "screenshots" && argc == 4) return RunScreenshots(WindowsPath(argv[2]), WindowsPath(argv[3]));
-    std::printf("usage: tolvaan_driver e2e EXE | screenshots EXE FOLDER\n");
+    std::printf("usage: tolvaan_driver e2e EXE | screenshots EXE FOLDER | wait-window\n");
     return 2;
 }

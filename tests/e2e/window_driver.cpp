@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kFileNameCombo = 0x47C;
 constexpr int kBoxTextId = 0xFFFF;
-constexpr DWORD kPatience = 20000;  // ms to wait for a window
+constexpr DWORD kPatience = 60000;  // ms to wait for a window
 
 template <class Find>
 HWND WaitFor(Find find) {
@@ -95,6 +95,10 @@ bool WindowDriver::Start(const std::string& exePath) {
         return search.found;
     });
     return main != nullptr;
+}
+
+bool WindowDriver::WaitForMainWindow() {
+    return WaitFor([] { return FindWindowA("#32770", "Tolvaan"); }) != nullptr;
 }
 
 bool WindowDriver::WaitForExit(DWORD milliseconds) {

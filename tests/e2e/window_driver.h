@@ -14,6 +14,8 @@ public:
     WindowDriver& operator=(const WindowDriver&) = delete;
 
     bool Start(const std::string& exePath);
+    // Waits for a main window started by someone else.
+    static bool WaitForMainWindow();
     // Ends the program if it still runs; true when it ended by itself in time.
     bool WaitForExit(DWORD milliseconds);
     HWND Main() const { return main; }
