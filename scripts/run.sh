@@ -17,10 +17,26 @@ source "$root/scripts/wine-env.sh" "$build/run"
 ensure_wine_prefix
 exe="$build/ui/tolvaan.exe"
 
+# A virtual desktop or ordinary windows: the setting is read when the
+# prefix's desktop starts, so it is changed with no Wine process running.
+use_desktop() {
+    local mode=$1 marker="$WINE_STATE/desktop-mode"
+    [[ -f "$marker" && $(cat "$marker") == "$mode" ]] && return 0
+    timeout 30 wineserver -w >/dev/null 2>&1 || true
+    if [[ $mode == virtual ]]; then
+        env -u DISPLAY wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    else
+        env -u DISPLAY wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
+    fi
+    timeout 30 wineserver -w >/dev/null 2>&1 || true
+    echo "$mode" >"$marker"
+}
+
 if [[ -n "${DISPLAY:-}" ]]; then
-    wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
+    use_desktop ordinary
     exec wine "$exe"
 fi
+use_desktop virtual
 
 fdfile="$WINE_STATE/xvfb.fd"
 rm -f "$fdfile"
@@ -30,8 +46,6 @@ trap 'kill "$xvfb" 2>/dev/null || true' EXIT
 for _ in $(seq 100); do [[ -s "$fdfile" ]] && break; sleep 0.1; done
 [[ -s "$fdfile" ]] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(tr -d '\n' <"$fdfile")"
-# Inside a virtual desktop, windows get their captions and frames drawn.
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
 
 wine "$exe" &
 program=$!

@@ -97,8 +97,15 @@ bool WindowDriver::Start(const std::string& exePath) {
     return main != nullptr;
 }
 
+// Found as soon as it is created; drawn once its thread has gone idle.
 bool WindowDriver::WaitForMainWindow() {
-    return WaitFor([] { return FindWindowA("#32770", "Tolvaan"); }) != nullptr;
+    HWND window = WaitFor([] { return FindWindowA("#32770", "Tolvaan"); });
+    if (!window) return false;
+    for (int i = 0; i < 5; ++i) {
+        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
+        Sleep(100);
+    }
+    return true;
 }
 
 bool WindowDriver::WaitForExit(DWORD milliseconds) {
