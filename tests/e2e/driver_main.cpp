@@ -142,6 +142,9 @@ int RunEndToEnd(const std::string& exe) {
     Check(driver.ListCount() == 0, "no restore failed");
     Check(driver.Text(1004) == "Восстановлено 1 (из 1) каталогов и 2 (из 2) файлов", "counters: " + driver.Text(1004));
 
+    driver.PressControlKey('N');
+    Check(driver.Caption() == "Tolvaan", "Ctrl+N runs New: " + driver.Caption());
+
     driver.Command(32773);  // Exit
     Check(driver.WaitForExit(10000), "the program ended on Exit");
     return failures == 0 ? 0 : 1;

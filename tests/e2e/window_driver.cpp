@@ -194,6 +194,15 @@ void WindowDriver::Settle() const {
     }
 }
 
+void WindowDriver::PressControlKey(char key) const {
+    SetForegroundWindow(main);
+    Key(VK_CONTROL, true);
+    Key(static_cast<WORD>(key), true);
+    Key(static_cast<WORD>(key), false);
+    Key(VK_CONTROL, false);
+    Settle();
+}
+
 void WindowDriver::HoldSpoilChord(bool hold) const {
     if (hold) SetForegroundWindow(main);
     for (WORD key : {VK_CONTROL, VK_SHIFT, VK_MENU}) Key(key, hold);

@@ -37,6 +37,8 @@ public:
     bool Answer(const std::string& text, int button);
     // Waits for the file dialog, types the path and presses its OK button.
     bool ChooseFile(const std::string& path);
+    // Control and the key, as typed on the keyboard into the main window.
+    void PressControlKey(char key) const;
     // Holds Ctrl, Shift and Alt down with Caps Lock on, or lets them go.
     void HoldSpoilChord(bool hold) const;
     // Writes the main window as it is on the screen to a .bmp file.
