@@ -122,10 +122,9 @@ void MainDialog::SetUpIconButtons() {
 // work dispatches pending messages, and a box it shows runs a message loop.
 bool MainDialog::HandleMessage(win::Message& message) {
     bool isCommand = message.id == WM_COMMAND || message.id == WM_SYSCOMMAND || message.id == WM_HELP;
-    if (!isCommand) return win::Dispatch(*this, messageMap, message);
-    if (commandRunning) return true;
+    if (commandRunning && isCommand) return true;
     // Exit closes the window through IDCANCEL, which must get through.
-    if (message.id == WM_COMMAND && LOWORD(message.wParam) == IDM_EXIT)
+    if (message.id != WM_COMMAND || LOWORD(message.wParam) == IDM_EXIT)
         return win::Dispatch(*this, messageMap, message);
     commandRunning = true;
     bool handled = win::Dispatch(*this, messageMap, message);
