@@ -199,22 +199,17 @@ bool IconButton::OnSetCursor() {
     return true;
 }
 
-// The link look is transparent: it keeps the piece of the dialog's
-// background behind it, painted by the dialog into a bitmap of our own.
-void IconButton::CaptureBackground() {
+// The link look is transparent: it keeps what the dialog and the controls
+// behind it have painted where it stands, as it first erases itself.
+void IconButton::CaptureBackground(HDC own) {
     if (background || !hwnd) return;
     RECT bounds = ClientRect();
-    POINT origin{0, 0};
-    MapWindowPoints(hwnd, Parent(), &origin, 1);
-    HDC own = GetDC(hwnd);
     HDC memory = CreateCompatibleDC(own);
     background = CreateCompatibleBitmap(own, bounds.right, bounds.bottom);
     HGDIOBJ old = SelectObject(memory, background);
-    SetViewportOrgEx(memory, -origin.x, -origin.y, nullptr);
-    SendMessageA(Parent(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
+    BitBlt(memory, 0, 0, bounds.right, bounds.bottom, own, 0, 0, SRCCOPY);
     SelectObject(memory, old);
     DeleteDC(memory);
-    ReleaseDC(hwnd, own);
 }
 
 // ---- Drawing ------------------------------------------------------------
@@ -308,7 +303,7 @@ LRESULT IconButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
     case WM_ERASEBKGND:
-        if (link) CaptureBackground();
+        if (link) CaptureBackground(reinterpret_cast<HDC>(wParam));
         return TRUE;
     case WM_SIZE:
         if (background) DeleteObject(background);

@@ -52,7 +52,7 @@ private:
     void OnMouseMove(LPARAM point);
     void SetHovered(bool on);
     bool OnSetCursor();
-    void CaptureBackground();
+    void CaptureBackground(HDC own);
     void ReleaseResources();
     bool RefusesInput(UINT message) const;
     void SetWindowTexts(const std::string& caption, const std::string& tip) const;
