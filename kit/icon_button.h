@@ -33,7 +33,6 @@ public:
     std::string TooltipText() const;
     HWND Tooltip() const { return tooltip; }
     bool IsFlat() const { return flat; }
-    bool IsLink() const { return link; }
     bool IsHovered() const { return hovered; }
     bool IsButtonEnabled() const { return link ? !linkDisabled : IsEnabled(); }
     SIZE ContentSize() const;

@@ -1,5 +1,7 @@
 #include "ui/command_progress.h"
 
+#include <initializer_list>
+
 #include "win/message_pump.h"
 
 void CommandProgress::SuspendLabels() const {

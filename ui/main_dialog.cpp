@@ -1,5 +1,7 @@
 #include "ui/main_dialog.h"
 
+#include <initializer_list>
+
 #include "res/resource.h"
 #include "win/menu.h"
 

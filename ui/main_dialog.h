@@ -40,7 +40,6 @@ public:
                         bool succeeded, bool isFile) override;
 
     const NameBackup& Engine() const { return engine; }
-    const ResultList& Results() const { return resultList; }
     int IncludeSubdirectories() const { return includeSubdirectories; }
     bool IsBackupFileOpen() const { return backupFileOpen; }
     HACCEL Accelerators() const { return shortcuts.Table(); }

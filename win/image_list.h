@@ -14,7 +14,6 @@ public:
     ImageList& operator=(const ImageList&) = delete;
 
     HIMAGELIST Handle() const { return handle; }
-    int Count() const { return ImageList_GetImageCount(handle); }
     // Appends the icon; -1 when it could not be added (e.g. no icon).
     int AddIcon(HICON icon) const { return icon ? ImageList_ReplaceIcon(handle, -1, icon) : -1; }
 

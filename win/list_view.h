@@ -18,12 +18,10 @@ public:
     }
     void DeleteAllItems() const { Send(LVM_DELETEALLITEMS); }
     void SetTextColor(COLORREF color) const { Send(LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(color)); }
-    COLORREF TextColor() const { return static_cast<COLORREF>(Send(LVM_GETTEXTCOLOR)); }
     void SetSmallImages(HIMAGELIST images) const {
         Send(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
     }
     int InsertColumn(int index, const std::string& title, int format, int width) const;
-    int ColumnWidth(int index) const { return static_cast<int>(Send(LVM_GETCOLUMNWIDTH, index)); }
     std::string ItemText(int item, int subItem) const;
     int ItemImage(int item) const;
 };

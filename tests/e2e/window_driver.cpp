@@ -139,7 +139,7 @@ int WindowDriver::ListCount() const {
 }
 
 std::string WindowDriver::ListCell(int row, int column) const {
-    constexpr size_t kTextSize = 512;
+    constexpr int kTextSize = 512;
     void* remote = VirtualAllocEx(process.hProcess, nullptr, sizeof(LVITEMA) + kTextSize, MEM_COMMIT, PAGE_READWRITE);
     if (!remote) return {};
     char* remoteText = static_cast<char*>(remote) + sizeof(LVITEMA);
@@ -149,7 +149,7 @@ std::string WindowDriver::ListCell(int row, int column) const {
     request.cchTextMax = kTextSize;
     WriteProcessMemory(process.hProcess, remote, &request, sizeof(request), nullptr);
     SendMessageA(GetDlgItem(main, 1009), LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(remote));
-    std::vector<char> text(kTextSize + 1, '\0');
+    std::vector<char> text(static_cast<size_t>(kTextSize) + 1, '\0');
     ReadProcessMemory(process.hProcess, remoteText, text.data(), kTextSize, nullptr);
     VirtualFreeEx(process.hProcess, remote, 0, MEM_RELEASE);
     return text.data();

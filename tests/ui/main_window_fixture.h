@@ -27,10 +27,11 @@ public:
     std::map<int, SHORT> keys;
     int commandDuringMessages = 0;  // sent to the window while a box is open
 
-    // The spoil chord: Ctrl, Shift and Alt down, Caps Lock toggled on.
+    // The spoil chord: Ctrl, Shift and Alt down (0xFF81, as GetKeyState
+    // reports a held key), Caps Lock toggled on.
     void HoldSpoilChord() {
-        keys = {{VK_CONTROL, SHORT(0xFF81)}, {VK_SHIFT, SHORT(0xFF81)}, {VK_MENU, SHORT(0xFF81)},
-                {VK_CAPITAL, 0x0001}};
+        const SHORT held = -127;
+        keys = {{VK_CONTROL, held}, {VK_SHIFT, held}, {VK_MENU, held}, {VK_CAPITAL, 0x0001}};
     }
     std::vector<std::string> MessageTexts() const {
         std::vector<std::string> texts;
