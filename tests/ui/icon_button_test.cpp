@@ -143,6 +143,19 @@ TEST_CASE("the flat look is for owner-drawn buttons; it frames itself under the 
     CHECK_FALSE(host.icon.IsHovered());
 }
 
+TEST_CASE("over a link the cursor is the hand, over a disabled one the hand with the no-entry sign") {
+    HINSTANCE module = GetModuleHandleA(nullptr);
+    if (!FindResourceA(module, MAKEINTRESOURCEA(IDC_LINK_HAND), RT_GROUP_CURSOR)) return;  // not drawn yet
+    ButtonHost host(BS_OWNERDRAW);
+    host.icon.SetLinkLook(true);
+    LPARAM overClient = MAKELPARAM(HTCLIENT, WM_MOUSEMOVE);
+    CHECK(SendMessageA(host.button, WM_SETCURSOR, reinterpret_cast<WPARAM>(host.button), overClient) == TRUE);
+    CHECK(GetCursor() == LoadCursorA(module, MAKEINTRESOURCEA(IDC_LINK_HAND)));
+    host.icon.EnableButton(false);
+    SendMessageA(host.button, WM_SETCURSOR, reinterpret_cast<WPARAM>(host.button), overClient);
+    CHECK(GetCursor() == LoadCursorA(module, MAKEINTRESOURCEA(IDC_LINK_NO)));
+}
+
 TEST_CASE("a disabled link stays an enabled window that refuses clicks and leaves the tab order") {
     ButtonHost host(BS_OWNERDRAW);
     host.icon.SetLinkLook(true);

@@ -76,6 +76,18 @@ TEST_CASE("a save records the tree, shows its rows newest first and keeps the fi
     }
 }
 
+TEST_CASE("a save removes only one trailing backslash") {
+    TempFolder folder;
+    MakeSampleTree(folder);
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    SetDirectory(dialog, (folder / "tree") + "\\\\");
+    dialog.filesToSave = {folder / "twice.bkp"};
+    Command(dialog, IDC_SAVE);
+    CHECK(dialog.Engine().GetRootDir() == (folder / "tree") + "\\");
+    CHECK(ItemText(dialog, IDC_DIRECTORY) == (folder / "tree") + "\\\\");
+}
+
 TEST_CASE("a save without subdirectories records only the root's own items") {
     TempFolder folder;
     MakeSampleTree(folder);
