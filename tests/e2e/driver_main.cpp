@@ -93,10 +93,12 @@ struct Work {
     }
 };
 
+// The name is typed without its extension: the dialog adds ".bkp".
 bool Save(WindowDriver& driver, const Work& work) {
     driver.SetText(1000, work.tree);
     driver.Click(1005);
-    return driver.ChooseFile(work.backup) && driver.Answer(kConfirmSave, IDYES) && driver.Answer(kSaved, IDOK);
+    std::string typed = work.backup.substr(0, work.backup.size() - 4);
+    return driver.ChooseFile(typed) && driver.Answer(kConfirmSave, IDYES) && driver.Answer(kSaved, IDOK);
 }
 
 int RunEndToEnd(const std::string& exe) {
