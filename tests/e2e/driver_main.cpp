@@ -66,6 +66,23 @@ void MakeFile(const std::string& path) {
     CloseHandle(file);
 }
 
+void RemoveTree(const std::string& path) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = found.cFileName;
+            if (name == "." || name == "..") continue;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(path + "\\" + name);
+            else
+                DeleteFileA((path + "\\" + name).c_str());
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(path.c_str());
+}
+
 // A fresh work folder holding a small tree with long names.
 struct Work {
     std::string folder, tree, backup;
@@ -84,6 +101,9 @@ struct Work {
         MakeFile(tree + "\\Отчёт за год.txt");
         MakeFile(tree + "\\readme.txt");
     }
+    ~Work() { RemoveTree(folder); }
+    Work(const Work&) = delete;
+    Work& operator=(const Work&) = delete;
     bool HasLongNames() const {
         return Exists(tree + "\\Long Folder Name") && Exists(tree + "\\Long Folder Name\\Another Long File.txt") &&
                Exists(tree + "\\Отчёт за год.txt");
