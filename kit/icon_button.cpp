@@ -1,0 +1,333 @@
+#include "kit/icon_button.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "kit/grey_icon.h"
+#include "res/icon_ids.h"
+#include "win/reflect.h"
+
+namespace kit {
+
+namespace {
+
+constexpr int kMargin = 4;      // between the edge and the content
+constexpr int kGap = 4;         // between icon and caption
+constexpr int kPushOffset = 2;  // content shift while pressed
+constexpr int kFocusInset = 4;  // dotted focus rectangle inside the edge
+constexpr int kRingRadius = 3;  // focus ring of the link look
+
+HINSTANCE Module() { return GetModuleHandleA(nullptr); }
+
+std::string BeforeLineFeed(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+std::string AfterLineFeed(const std::string& text) {
+    std::string::size_type feed = text.find('\n');
+    return feed == std::string::npos ? std::string() : text.substr(feed + 1);
+}
+
+void DestroyIconIfAny(HICON& handle) {
+    if (handle) DestroyIcon(handle);
+    handle = nullptr;
+}
+
+}  // namespace
+
+IconButton::~IconButton() { ReleaseResources(); }
+
+void IconButton::ReleaseResources() {
+    DestroyIconIfAny(icon);
+    DestroyIconIfAny(greyIcon);
+    if (background) DeleteObject(background);
+    background = nullptr;
+    if (tooltip && IsWindow(tooltip)) DestroyWindow(tooltip);
+    tooltip = nullptr;
+}
+
+bool IconButton::LoadIcon(int iconId, bool resizeToContent, int width, int height) {
+    int cx = width > 0 ? width : GetSystemMetrics(SM_CXICON);
+    int cy = height > 0 ? height : GetSystemMetrics(SM_CYICON);
+    HICON loaded = static_cast<HICON>(
+        LoadImageA(Module(), MAKEINTRESOURCEA(iconId), IMAGE_ICON, cx, cy, LR_DEFAULTCOLOR));
+    if (!loaded) return false;
+    DestroyIconIfAny(icon);
+    DestroyIconIfAny(greyIcon);
+    icon = loaded;
+    greyIcon = MakeGreyIcon(icon);
+    iconSize = {cx, cy};
+    if (resizeToContent && hwnd) {
+        SIZE size = ContentSize();
+        SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    Invalidate(false);
+    return true;
+}
+
+SIZE IconButton::CaptionSize() const {
+    std::string caption = Caption();
+    SIZE size{0, 0};
+    if (caption.empty() || !hwnd) return size;
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(Send(WM_GETFONT)));
+    RECT box{0, 0, 0, 0};
+    DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &box, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, oldFont);
+    ReleaseDC(hwnd, dc);
+    size.cx = box.right - box.left;
+    size.cy = box.bottom - box.top;
+    return size;
+}
+
+SIZE IconButton::ContentSize() const {
+    SIZE caption = CaptionSize();
+    SIZE size;
+    size.cx = 2 * kMargin + kPushOffset + iconSize.cx + (caption.cx > 0 ? kGap + caption.cx : 0);
+    size.cy = 2 * kMargin + kPushOffset + std::max(iconSize.cy, caption.cy);
+    return size;
+}
+
+std::string IconButton::Caption() const { return BeforeLineFeed(GetText()); }
+
+std::string IconButton::TooltipText() const { return AfterLineFeed(GetText()); }
+
+void IconButton::SetWindowTexts(const std::string& caption, const std::string& tip) const {
+    SetText(tip.empty() ? caption : caption + "\n" + tip);
+}
+
+void IconButton::EnableTooltip(bool enable) {
+    if (!hwnd) return;
+    if (!tooltip && enable) {
+        tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Parent(),
+                                  nullptr, Module(), nullptr);
+        if (!tooltip) return;
+        std::string tip = TooltipText();
+        TOOLINFOA tool{};
+        tool.cbSize = sizeof(tool);
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = Parent();
+        tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
+        tool.lpszText = const_cast<char*>(tip.c_str());
+        SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    if (tooltip) SendMessageA(tooltip, TTM_ACTIVATE, enable ? TRUE : FALSE, 0);
+}
+
+void IconButton::SetTooltipText(const std::string& text) {
+    SetWindowTexts(Caption(), text);
+    if (!tooltip) return;
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = Parent();
+    tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
+    tool.lpszText = const_cast<char*>(text.c_str());
+    SendMessageA(tooltip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+bool IconButton::SetFlatLook(bool on) {
+    if (on && (Style() & BS_TYPEMASK) != BS_OWNERDRAW) return false;
+    flat = on;
+    if (on) link = false;
+    Invalidate(false);
+    return true;
+}
+
+void IconButton::SetLinkLook(bool on) {
+    link = on;
+    if (on) {
+        flat = false;
+        handCursor = LoadCursorA(Module(), MAKEINTRESOURCEA(IDC_LINK_HAND));
+        noEntryCursor = LoadCursorA(Module(), MAKEINTRESOURCEA(IDC_LINK_NO));
+    }
+    Invalidate(false);
+}
+
+void IconButton::EnableButton(bool enable) {
+    if (!link) {
+        Enable(enable);
+        return;
+    }
+    linkDisabled = !enable;
+    LONG_PTR style = Style();
+    style = enable ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+    SetWindowLongPtrA(hwnd, GWL_STYLE, style);
+    Invalidate(false);
+}
+
+bool IconButton::RefusesInput(UINT message) const {
+    if (!link || !linkDisabled) return false;
+    switch (message) {
+    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
+    case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: case BM_CLICK:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- Pointer tracking ---------------------------------------------------
+
+void IconButton::SetHovered(bool on) {
+    if (hovered == on) return;
+    hovered = on;
+    Invalidate(false);
+}
+
+// A flat button frames itself while the pointer is over it; it holds the
+// mouse to learn when the pointer leaves.
+void IconButton::OnMouseMove(LPARAM point) {
+    if (!flat || !IsEnabled()) return;
+    POINT where{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    RECT client = ClientRect();
+    bool inside = PtInRect(&client, where) != FALSE;
+    if (inside && !hovered) {
+        SetHovered(true);
+        if (GetCapture() != hwnd) SetCapture(hwnd);
+    } else if (!inside && hovered) {
+        SetHovered(false);
+        if (GetCapture() == hwnd && !(GetKeyState(VK_LBUTTON) & 0x8000)) ReleaseCapture();
+    }
+}
+
+bool IconButton::OnSetCursor() {
+    if (!link) return false;
+    HCURSOR cursor = linkDisabled ? noEntryCursor : handCursor;
+    if (!cursor) return false;
+    SetCursor(cursor);
+    return true;
+}
+
+// The link look is transparent: it keeps what the dialog and the controls
+// behind it have painted where it stands, as it first erases itself.
+void IconButton::CaptureBackground(HDC own) {
+    if (background || !hwnd) return;
+    RECT bounds = ClientRect();
+    HDC memory = CreateCompatibleDC(own);
+    background = CreateCompatibleBitmap(own, bounds.right, bounds.bottom);
+    HGDIOBJ old = SelectObject(memory, background);
+    BitBlt(memory, 0, 0, bounds.right, bounds.bottom, own, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+}
+
+// ---- Drawing ------------------------------------------------------------
+
+void IconButton::OnDrawItem(const DRAWITEMSTRUCT& item) {
+    bool pressed = (item.itemState & ODS_SELECTED) != 0;
+    bool disabled = (item.itemState & ODS_DISABLED) != 0 || (link && linkDisabled);
+    DrawBackground(item.hDC, item.rcItem, pressed, disabled);
+    DrawContent(item.hDC, item.rcItem, pressed, disabled);
+    if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT))
+        DrawFocus(item.hDC, item.rcItem, pressed);
+}
+
+void IconButton::DrawBackground(HDC dc, const RECT& bounds, bool pressed, bool disabled) const {
+    if (link && background) {
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(memory, background);
+        BitBlt(dc, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, memory,
+               0, 0, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+        return;
+    }
+    FillRect(dc, &bounds, GetSysColorBrush(COLOR_BTNFACE));
+    if (!flat || disabled) return;
+    RECT frame = bounds;
+    if (pressed)
+        DrawEdge(dc, &frame, EDGE_SUNKEN, BF_RECT);
+    else if (hovered)
+        DrawEdge(dc, &frame, EDGE_RAISED, BF_RECT);
+}
+
+HICON IconButton::IconToDraw(bool pressed, bool disabled) const {
+    if (!flat || disabled || pressed || hovered || !greyIcon) return icon;
+    return greyIcon;
+}
+
+RECT IconButton::IconRect(const RECT& bounds, bool pressed) const {
+    SIZE caption = CaptionSize();
+    int contentWidth = iconSize.cx + (caption.cx > 0 ? kGap + caption.cx : 0);
+    int shift = pressed ? kPushOffset : 0;
+    int left = bounds.left + (bounds.right - bounds.left - contentWidth) / 2 + shift;
+    int top = bounds.top + (bounds.bottom - bounds.top - iconSize.cy) / 2 + shift;
+    return {left, top, left + iconSize.cx, top + iconSize.cy};
+}
+
+void IconButton::DrawContent(HDC dc, const RECT& bounds, bool pressed, bool disabled) const {
+    RECT place = IconRect(bounds, pressed);
+    if (icon) {
+        if (disabled && flat)
+            DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, place.left, place.top,
+                       iconSize.cx, iconSize.cy, DST_ICON | DSS_DISABLED);
+        else
+            DrawIconEx(dc, place.left, place.top, IconToDraw(pressed, disabled), iconSize.cx, iconSize.cy, 0,
+                       nullptr, DI_NORMAL);
+    }
+    std::string caption = Caption();
+    if (caption.empty()) return;
+    RECT text{place.right + (iconSize.cx > 0 ? kGap : 0), bounds.top + (pressed ? kPushOffset : 0),
+              bounds.right, bounds.bottom + (pressed ? kPushOffset : 0)};
+    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(Send(WM_GETFONT)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
+              DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    SelectObject(dc, oldFont);
+}
+
+void IconButton::DrawFocus(HDC dc, const RECT& bounds, bool pressed) const {
+    if (!link) {
+        RECT focus = bounds;
+        InflateRect(&focus, -kFocusInset, -kFocusInset);
+        DrawFocusRect(dc, &focus);
+        return;
+    }
+    RECT place = icon ? IconRect(bounds, pressed) : bounds;
+    int x = (place.left + place.right) / 2, y = (place.top + place.bottom) / 2;
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Ellipse(dc, x - kRingRadius, y - kRingRadius, x + kRingRadius + 1, y + kRingRadius + 1);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+}
+
+// ---- Messages -----------------------------------------------------------
+
+LRESULT IconButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (RefusesInput(message)) return 0;
+    switch (message) {
+    case win::ReflectedMessage(WM_DRAWITEM):
+        OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    case WM_ERASEBKGND:
+        if (link) CaptureBackground(reinterpret_cast<HDC>(wParam));
+        return TRUE;
+    case WM_SIZE:
+        if (background) DeleteObject(background);
+        background = nullptr;
+        break;
+    case WM_MOUSEMOVE:
+        OnMouseMove(lParam);
+        break;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lParam) != hwnd) SetHovered(false);
+        break;
+    case WM_ENABLE:
+        if (!wParam) SetHovered(false);
+        break;
+    case WM_SETCURSOR:
+        if (OnSetCursor()) return TRUE;
+        break;
+    case WM_DESTROY:
+        if (GetCapture() == hwnd) ReleaseCapture();
+        break;
+    default:
+        break;
+    }
+    return DefaultProc(message, wParam, lParam);
+}
+
+}  // namespace kit

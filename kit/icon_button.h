@@ -1,0 +1,72 @@
+#pragma once
+// An owner-drawn button that shows an icon beside its caption, with a
+// tooltip and one of two looks: flat (frame only under the pointer) or link
+// (no frame, transparent, hand cursor). The window text holds the caption,
+// a line feed and the tooltip text.
+#include <windows.h>
+
+#include <string>
+
+#include "win/subclassed_window.h"
+
+namespace kit {
+
+class IconButton : public win::SubclassedWindow {
+public:
+    IconButton() = default;
+    ~IconButton() override;
+
+    // Loads the icon at width x height (0 x 0: the system's large-icon
+    // size); with resizeToContent the button fits icon and caption, keeping
+    // its top-left corner. False when there is no such icon.
+    bool LoadIcon(int iconId, bool resizeToContent, int width = 0, int height = 0);
+    void EnableTooltip(bool enable);
+    void SetTooltipText(const std::string& text);
+    // Only an owner-drawn button takes the flat look.
+    bool SetFlatLook(bool on);
+    void SetLinkLook(bool on);
+    // A disabled link stays an enabled window: it refuses clicks and keys,
+    // leaves the tab order and shows the no-entry cursor.
+    void EnableButton(bool enable);
+
+    std::string Caption() const;
+    std::string TooltipText() const;
+    HWND Tooltip() const { return tooltip; }
+    bool IsFlat() const { return flat; }
+    bool IsHovered() const { return hovered; }
+    bool IsButtonEnabled() const { return link ? !linkDisabled : IsEnabled(); }
+    SIZE ContentSize() const;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void OnDrawItem(const DRAWITEMSTRUCT& item);
+    void DrawBackground(HDC dc, const RECT& bounds, bool pressed, bool disabled) const;
+    void DrawContent(HDC dc, const RECT& bounds, bool pressed, bool disabled) const;
+    void DrawFocus(HDC dc, const RECT& bounds, bool pressed) const;
+    HICON IconToDraw(bool pressed, bool disabled) const;
+    RECT IconRect(const RECT& bounds, bool pressed) const;
+    SIZE CaptionSize() const;
+    void OnMouseMove(LPARAM point);
+    void SetHovered(bool on);
+    bool OnSetCursor();
+    void CaptureBackground(HDC own);
+    void ReleaseResources();
+    bool RefusesInput(UINT message) const;
+    void SetWindowTexts(const std::string& caption, const std::string& tip) const;
+
+    HICON icon = nullptr;
+    HICON greyIcon = nullptr;
+    SIZE iconSize{0, 0};
+    HWND tooltip = nullptr;
+    HBITMAP background = nullptr;
+    HCURSOR handCursor = nullptr;
+    HCURSOR noEntryCursor = nullptr;
+    bool flat = false;
+    bool link = false;
+    bool hovered = false;
+    bool linkDisabled = false;
+};
+
+}  // namespace kit

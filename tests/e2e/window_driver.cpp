@@ -1,0 +1,244 @@
+#include "window_driver.h"
+
+#include <commctrl.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kFileNameCombo = 0x47C;
+constexpr int kBoxTextId = 0xFFFF;
+constexpr DWORD kPatience = 60000;  // ms to wait for a window
+
+template <class Find>
+HWND WaitFor(Find find) {
+    for (DWORD waited = 0; waited < kPatience; waited += 50) {
+        if (HWND found = find()) return found;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+std::string ClassOf(HWND window) {
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof(name));
+    return name;
+}
+
+std::string WindowText(HWND window) {
+    char text[2048] = "";
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                        nullptr);
+    return text;
+}
+
+struct Search {
+    DWORD process;
+    HWND owner;
+    bool fileDialog;
+    HWND found;
+};
+
+BOOL CALLBACK FindMain(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<Search*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == search->process && ClassOf(window) == "#32770" && GetWindow(window, GW_OWNER) == nullptr &&
+        IsWindowVisible(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK FindOwned(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<Search*>(data);
+    if (GetWindow(window, GW_OWNER) != search->owner || ClassOf(window) != "#32770" || !IsWindowVisible(window))
+        return TRUE;
+    bool isFileDialog = GetDlgItem(window, kFileNameCombo) != nullptr;
+    if (isFileDialog != search->fileDialog) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+BOOL CALLBACK FindOkButton(HWND child, LPARAM data) {
+    if (GetDlgCtrlID(child) == IDOK && ClassOf(child) == "Button") {
+        *reinterpret_cast<HWND*>(data) = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void Key(WORD key, bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof(input));
+}
+
+}  // namespace
+
+WindowDriver::~WindowDriver() { WaitForExit(0); }
+
+bool WindowDriver::Start(const std::string& exePath) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    std::string commandLine = "\"" + exePath + "\"";
+    if (!CreateProcessA(exePath.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return false;
+    WaitForInputIdle(process.hProcess, kPatience);
+    main = WaitFor([this] {
+        Search search{process.dwProcessId, nullptr, false, nullptr};
+        EnumWindows(FindMain, reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    });
+    return main != nullptr;
+}
+
+// Found as soon as it is created; drawn once its thread has gone idle.
+bool WindowDriver::WaitForMainWindow() {
+    HWND window = WaitFor([] { return FindWindowA("#32770", "Tolvaan"); });
+    if (!window) return false;
+    for (int i = 0; i < 5; ++i) {
+        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
+        Sleep(100);
+    }
+    return true;
+}
+
+bool WindowDriver::WaitForExit(DWORD milliseconds) {
+    if (!process.hProcess) return true;
+    bool ended = WaitForSingleObject(process.hProcess, milliseconds) == WAIT_OBJECT_0;
+    if (!ended) TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    process = {};
+    return ended;
+}
+
+std::string WindowDriver::Text(int controlId) const { return WindowText(GetDlgItem(main, controlId)); }
+
+std::string WindowDriver::Caption() const { return WindowText(main); }
+
+void WindowDriver::SetText(int controlId, const std::string& text) const {
+    SendMessageA(GetDlgItem(main, controlId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void WindowDriver::Click(int controlId) const { PostMessageA(GetDlgItem(main, controlId), BM_CLICK, 0, 0); }
+
+void WindowDriver::Command(int commandId) const { PostMessageA(main, WM_COMMAND, commandId, 0); }
+
+void WindowDriver::SendCommand(int commandId) const {
+    SendMessageTimeoutA(main, WM_COMMAND, commandId, 0, SMTO_NORMAL, kPatience, nullptr);
+}
+
+int WindowDriver::ListCount() const {
+    return static_cast<int>(SendMessageA(GetDlgItem(main, 1009), LVM_GETITEMCOUNT, 0, 0));
+}
+
+std::string WindowDriver::ListCell(int row, int column) const {
+    constexpr int kTextSize = 512;
+    void* remote = VirtualAllocEx(process.hProcess, nullptr, sizeof(LVITEMA) + kTextSize, MEM_COMMIT, PAGE_READWRITE);
+    if (!remote) return {};
+    char* remoteText = static_cast<char*>(remote) + sizeof(LVITEMA);
+    LVITEMA request{};
+    request.iSubItem = column;
+    request.pszText = remoteText;
+    request.cchTextMax = kTextSize;
+    WriteProcessMemory(process.hProcess, remote, &request, sizeof(request), nullptr);
+    SendMessageA(GetDlgItem(main, 1009), LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(remote));
+    std::vector<char> text(static_cast<size_t>(kTextSize) + 1, '\0');
+    ReadProcessMemory(process.hProcess, remoteText, text.data(), kTextSize, nullptr);
+    VirtualFreeEx(process.hProcess, remote, 0, MEM_RELEASE);
+    return text.data();
+}
+
+HWND WindowDriver::OwnedDialog(bool fileDialog) const {
+    return WaitFor([this, fileDialog] {
+        Search search{0, main, fileDialog, nullptr};
+        EnumWindows(FindOwned, reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    });
+}
+
+bool WindowDriver::Answer(const std::string& text, int button) {
+    HWND box = OwnedDialog(false);
+    if (!box) return false;
+    lastBoxText = WindowText(GetDlgItem(box, kBoxTextId));
+    if (lastBoxText != text) return false;
+    PostMessageA(GetDlgItem(box, button), BM_CLICK, 0, 0);
+    return WaitFor([box] { return IsWindow(box) ? nullptr : GetDesktopWindow(); }) != nullptr;
+}
+
+bool WindowDriver::ChooseFile(const std::string& path) {
+    HWND dialog = OwnedDialog(true);
+    if (!dialog) return false;
+    HWND combo = FindWindowExA(GetDlgItem(dialog, kFileNameCombo), nullptr, "ComboBox", nullptr);
+    HWND edit = combo ? FindWindowExA(combo, nullptr, "Edit", nullptr) : nullptr;
+    HWND ok = nullptr;
+    EnumChildWindows(dialog, FindOkButton, reinterpret_cast<LPARAM>(&ok));
+    if (!edit || !ok) return false;
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    PostMessageA(ok, BM_CLICK, 0, 0);
+    return WaitFor([dialog] { return IsWindow(dialog) ? nullptr : GetDesktopWindow(); }) != nullptr;
+}
+
+// The program reads the chord when it takes the click; it must have taken
+// the key presses first.
+void WindowDriver::Settle() const {
+    for (int i = 0; i < 10; ++i) {
+        SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 1000, nullptr);
+        Sleep(30);
+    }
+}
+
+void WindowDriver::PressControlKey(char key) const {
+    SetForegroundWindow(main);
+    Key(VK_CONTROL, true);
+    Key(static_cast<WORD>(key), true);
+    Key(static_cast<WORD>(key), false);
+    Key(VK_CONTROL, false);
+    Settle();
+}
+
+void WindowDriver::HoldSpoilChord(bool hold) const {
+    if (hold) SetForegroundWindow(main);
+    for (WORD key : {VK_CONTROL, VK_SHIFT, VK_MENU}) Key(key, hold);
+    Key(VK_CAPITAL, true);  // each press flips Caps Lock
+    Key(VK_CAPITAL, false);
+    Settle();
+}
+
+bool WindowDriver::SaveScreenshot(const std::string& path) const {
+    RECT frame;
+    GetWindowRect(main, &frame);
+    int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, picture);
+    BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
+    GdiFlush();
+    DWORD rowBytes = ((static_cast<DWORD>(width) * 3 + 3) & ~3u), imageBytes = rowBytes * height;
+    BITMAPFILEHEADER header{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) + imageBytes,
+                            0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool written = file != INVALID_HANDLE_VALUE;
+    if (written) {
+        DWORD done = 0;
+        WriteFile(file, &header, sizeof(header), &done, nullptr);
+        WriteFile(file, &info.bmiHeader, sizeof(info.bmiHeader), &done, nullptr);
+        WriteFile(file, bits, imageBytes, &done, nullptr);
+        CloseHandle(file);
+    }
+    SelectObject(memory, old);
+    DeleteObject(picture);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return written;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Works the real tolvaan.exe from a second process, as a user would: finds
+// its windows, types into its controls, clicks its buttons and answers its
+// file dialogs and message boxes.
+#include <windows.h>
+
+#include <string>
+
+class WindowDriver {
+public:
+    WindowDriver() = default;
+    ~WindowDriver();
+    WindowDriver(const WindowDriver&) = delete;
+    WindowDriver& operator=(const WindowDriver&) = delete;
+
+    bool Start(const std::string& exePath);
+    // Waits for a main window started by someone else.
+    static bool WaitForMainWindow();
+    // Ends the program if it still runs; true when it ended by itself in time.
+    bool WaitForExit(DWORD milliseconds);
+    HWND Main() const { return main; }
+
+    std::string Text(int controlId) const;
+    std::string Caption() const;
+    void SetText(int controlId, const std::string& text) const;
+    // Posted: a button that opens a modal box would block a sent click.
+    void Click(int controlId) const;
+    void Command(int commandId) const;
+    // Sent, for commands that open no box: returns when the command is done.
+    void SendCommand(int commandId) const;
+    int ListCount() const;
+    // A cell of the result list, read from the program's own memory.
+    std::string ListCell(int row, int column) const;
+
+    // Waits for a message box of the main window with this text and
+    // presses the button; false when none came.
+    bool Answer(const std::string& text, int button);
+    // Waits for the file dialog, types the path and presses its OK button.
+    bool ChooseFile(const std::string& path);
+    // Control and the key, as typed on the keyboard into the main window.
+    void PressControlKey(char key) const;
+    // Holds Ctrl, Shift and Alt down with Caps Lock on, or lets them go.
+    void HoldSpoilChord(bool hold) const;
+    // Writes the main window as it is on the screen to a .bmp file.
+    bool SaveScreenshot(const std::string& path) const;
+    std::string LastBoxText() const { return lastBoxText; }
+
+private:
+    HWND OwnedDialog(bool fileDialog) const;
+    void Settle() const;
+
+    PROCESS_INFORMATION process{};
+    HWND main = nullptr;
+    std::string lastBoxText;
+};

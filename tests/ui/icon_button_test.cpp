@@ -1,0 +1,198 @@
+// The icon button on a plain parent window: texts, looks, pointer tracking
+// and what it draws.
+#include <doctest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "kit/icon_button.h"
+#include "res/icon_ids.h"
+#include "win/reflect.h"
+
+namespace {
+
+LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND) {
+        auto* clicks = reinterpret_cast<int*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (clicks) ++*clicks;
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A top-level window holding one button; counts the commands it gets.
+struct ButtonHost {
+    HWND parent = nullptr;
+    HWND button = nullptr;
+    int clicks = 0;
+    kit::IconButton icon;
+
+    explicit ButtonHost(DWORD buttonStyle, const char* text = "Подпись") {
+        WNDCLASSA type{};
+        type.lpfnWndProc = ParentProc;
+        type.hInstance = GetModuleHandleA(nullptr);
+        type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        type.lpszClassName = "TolvaanTestHost";
+        RegisterClassA(&type);
+        parent = CreateWindowA("TolvaanTestHost", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr,
+                               nullptr, type.hInstance, nullptr);
+        SetWindowLongPtrA(parent, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&clicks));
+        button = CreateWindowA("Button", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | buttonStyle, 20, 30, 60, 40,
+                               parent, reinterpret_cast<HMENU>(100), type.hInstance, nullptr);
+        icon.Attach(button);
+    }
+    ~ButtonHost() { DestroyWindow(parent); }
+
+    RECT Bounds() const {
+        RECT r;
+        GetWindowRect(button, &r);
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+    // Draws the button as its parent would ask, into a bitmap; returns a pixel.
+    COLORREF DrawAndRead(UINT state, int x, int y) const {
+        RECT client;
+        GetClientRect(button, &client);
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_BUTTON;
+        item.CtlID = 100;
+        item.itemAction = ODA_DRAWENTIRE;
+        item.itemState = state;
+        item.hwndItem = button;
+        item.hDC = memory;
+        item.rcItem = client;
+        SendMessageA(button, win::ReflectedMessage(WM_DRAWITEM), 100, reinterpret_cast<LPARAM>(&item));
+        COLORREF pixel = GetPixel(memory, x, y);
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+        return pixel;
+    }
+};
+
+}  // namespace
+
+TEST_CASE("caption and tooltip share the window text, split at the line feed") {
+    ButtonHost host(BS_OWNERDRAW, "Сохранить каталог");
+    CHECK(host.icon.Caption() == "Сохранить каталог");
+    host.icon.EnableTooltip(true);
+    host.icon.SetTooltipText("Подсказка");
+    char text[128] = "";
+    GetWindowTextA(host.button, text, sizeof(text));
+    CHECK(std::string(text) == "Сохранить каталог\nПодсказка");
+    CHECK(host.icon.Caption() == "Сохранить каталог");
+    CHECK(host.icon.TooltipText() == "Подсказка");
+    REQUIRE(host.icon.Tooltip() != nullptr);
+    char tip[128] = "";
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = host.parent;
+    tool.uId = reinterpret_cast<UINT_PTR>(host.button);
+    tool.lpszText = tip;
+    SendMessageA(host.icon.Tooltip(), TTM_GETTEXTA, sizeof(tip), reinterpret_cast<LPARAM>(&tool));
+    CHECK(std::string(tip) == "Подсказка");
+}
+
+TEST_CASE("an icon that cannot be loaded leaves the size; one that can fits the button around it") {
+    ButtonHost host(BS_OWNERDRAW);
+    RECT before = host.Bounds();
+    CHECK_FALSE(host.icon.LoadIcon(9999, true));
+    RECT after = host.Bounds();
+    CHECK(EqualRect(&before, &after));
+
+    if (FindResourceA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_SAVE), RT_GROUP_ICON)) {
+        REQUIRE(host.icon.LoadIcon(IDI_SAVE, true, 0, 0));
+        RECT fitted = host.Bounds();
+        SIZE content = host.icon.ContentSize();
+        CHECK(fitted.left == before.left);
+        CHECK(fitted.top == before.top);
+        CHECK(fitted.right - fitted.left == content.cx);
+        CHECK(fitted.bottom - fitted.top == content.cy);
+        CHECK(content.cx > GetSystemMetrics(SM_CXICON));
+    }
+}
+
+TEST_CASE("the flat look is for owner-drawn buttons; it frames itself under the pointer") {
+    ButtonHost plain(BS_PUSHBUTTON);
+    CHECK_FALSE(plain.icon.SetFlatLook(true));
+    CHECK_FALSE(plain.icon.IsFlat());
+
+    ButtonHost host(BS_OWNERDRAW);
+    REQUIRE(host.icon.SetFlatLook(true));
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    CHECK(host.DrawAndRead(0, 0, 0) == face);  // no frame at rest
+
+    SendMessageA(host.button, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    CHECK(host.icon.IsHovered());
+    CHECK(GetCapture() == host.button);
+    CHECK(host.DrawAndRead(0, 0, 0) != face);  // raised frame
+    CHECK(host.DrawAndRead(ODS_SELECTED, 0, 0) == GetSysColor(COLOR_3DSHADOW));  // pushed in
+
+    SendMessageA(host.button, WM_MOUSEMOVE, 0, MAKELPARAM(500, 500));
+    CHECK_FALSE(host.icon.IsHovered());
+    CHECK(GetCapture() != host.button);
+
+    host.icon.EnableButton(false);
+    CHECK_FALSE(IsWindowEnabled(host.button));
+    SendMessageA(host.button, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    CHECK_FALSE(host.icon.IsHovered());
+}
+
+TEST_CASE("over a link the cursor is the hand, over a disabled one the hand with the no-entry sign") {
+    HINSTANCE module = GetModuleHandleA(nullptr);
+    if (!FindResourceA(module, MAKEINTRESOURCEA(IDC_LINK_HAND), RT_GROUP_CURSOR)) return;  // not drawn yet
+    ButtonHost host(BS_OWNERDRAW);
+    host.icon.SetLinkLook(true);
+    LPARAM overClient = MAKELPARAM(HTCLIENT, WM_MOUSEMOVE);
+    CHECK(SendMessageA(host.button, WM_SETCURSOR, reinterpret_cast<WPARAM>(host.button), overClient) == TRUE);
+    CHECK(GetCursor() == LoadCursorA(module, MAKEINTRESOURCEA(IDC_LINK_HAND)));
+    host.icon.EnableButton(false);
+    SendMessageA(host.button, WM_SETCURSOR, reinterpret_cast<WPARAM>(host.button), overClient);
+    CHECK(GetCursor() == LoadCursorA(module, MAKEINTRESOURCEA(IDC_LINK_NO)));
+}
+
+TEST_CASE("a disabled link stays an enabled window that refuses clicks and leaves the tab order") {
+    ButtonHost host(BS_OWNERDRAW);
+    host.icon.SetLinkLook(true);
+    SendMessageA(host.button, BM_CLICK, 0, 0);
+    CHECK(host.clicks == 1);
+
+    host.icon.EnableButton(false);
+    CHECK(IsWindowEnabled(host.button));
+    CHECK_FALSE(host.icon.IsButtonEnabled());
+    CHECK((GetWindowLongPtrA(host.button, GWL_STYLE) & WS_TABSTOP) == 0);
+    SendMessageA(host.button, BM_CLICK, 0, 0);
+    SendMessageA(host.button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(host.button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    CHECK(host.clicks == 1);
+
+    host.icon.EnableButton(true);
+    CHECK((GetWindowLongPtrA(host.button, GWL_STYLE) & WS_TABSTOP) != 0);
+    SendMessageA(host.button, BM_CLICK, 0, 0);
+    CHECK(host.clicks == 2);
+}
+
+TEST_CASE("focus: a dotted rectangle inside the flat button, a black ring in the link's middle") {
+    ButtonHost flat(BS_OWNERDRAW, "");
+    REQUIRE(flat.icon.SetFlatLook(true));
+    RECT client;
+    GetClientRect(flat.button, &client);
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    // The dotted rectangle's top edge, 4 pixels in: one of two neighbours is a dot.
+    bool dotted = flat.DrawAndRead(ODS_FOCUS, 4, 4) != face || flat.DrawAndRead(ODS_FOCUS, 5, 4) != face;
+    CHECK(dotted);
+    CHECK(flat.DrawAndRead(0, 4, 4) == face);
+    CHECK(flat.DrawAndRead(0, 5, 4) == face);
+
+    ButtonHost link(BS_OWNERDRAW, "");
+    link.icon.SetLinkLook(true);
+    GetClientRect(link.button, &client);
+    int x = client.right / 2 + 3, y = client.bottom / 2;
+    CHECK(link.DrawAndRead(ODS_FOCUS, x, y) == RGB(0, 0, 0));
+    CHECK(link.DrawAndRead(0, x, y) != RGB(0, 0, 0));
+}

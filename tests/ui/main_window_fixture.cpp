@@ -1,0 +1,121 @@
+#include "main_window_fixture.h"
+
+#include <commctrl.h>
+
+#include "win/list_view.h"
+
+std::string TextOf(HWND window) {
+    char text[1024] = "";
+    GetWindowTextA(window, text, sizeof(text));
+    return text;
+}
+
+std::string ItemText(const MainDialog& dialog, int id) { return TextOf(GetDlgItem(dialog.Handle(), id)); }
+
+bool IsItemEnabled(const MainDialog& dialog, int id) {
+    return IsWindowEnabled(GetDlgItem(dialog.Handle(), id)) != FALSE;
+}
+
+bool IsChecked(const MainDialog& dialog, int id) {
+    return IsDlgButtonChecked(dialog.Handle(), id) == BST_CHECKED;
+}
+
+void Command(const MainDialog& dialog, int id) { SendMessageA(dialog.Handle(), WM_COMMAND, id, 0); }
+
+void SetDirectory(const MainDialog& dialog, const std::string& text) {
+    SetDlgItemTextA(dialog.Handle(), IDC_DIRECTORY, text.c_str());
+}
+
+std::vector<ListRow> ListRows(const MainDialog& dialog) {
+    win::ListView list;
+    list.Attach(GetDlgItem(dialog.Handle(), IDC_RESULT_LIST));
+    std::vector<ListRow> rows;
+    for (int i = 0; i < list.ItemCount(); ++i)
+        rows.push_back({list.ItemText(i, 0), list.ItemText(i, 1), list.ItemText(i, 2), list.ItemImage(i)});
+    return rows;
+}
+
+namespace {
+
+void RemoveTree(const std::string& path) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = found.cFileName;
+            if (name == "." || name == "..") continue;
+            std::string child = path + "\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(child);
+            else
+                DeleteFileA(child.c_str());
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(path.c_str());
+}
+
+}  // namespace
+
+TempFolder::TempFolder() {
+    char temp[MAX_PATH] = "";
+    GetTempPathA(MAX_PATH, temp);
+    std::string base = std::string(temp) + "tolvaan-ui-" + std::to_string(GetCurrentProcessId()) + "-";
+    for (int n = 0;; ++n) {
+        path = base + std::to_string(n);
+        if (CreateDirectoryA(path.c_str(), nullptr)) break;
+    }
+}
+
+TempFolder::~TempFolder() { RemoveTree(path); }
+
+void TempFolder::MakeDirectory(const std::string& relative) const {
+    CreateDirectoryA((*this / relative).c_str(), nullptr);
+}
+
+void TempFolder::MakeFile(const std::string& relative, const std::string& content) const {
+    HANDLE file = CreateFileA((*this / relative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+bool TempFolder::Exists(const std::string& relative) const {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((*this / relative).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    // The exact name, not an alias that resolves to it.
+    std::string name = relative.substr(relative.rfind('\\') == std::string::npos ? 0 : relative.rfind('\\') + 1);
+    return lstrcmpiA(found.cFileName, name.c_str()) == 0;
+}
+
+std::string TempFolder::ShortNameOf(const std::string& relative) const {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((*this / relative).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return {};
+    FindClose(search);
+    return found.cAlternateFileName[0] ? found.cAlternateFileName : found.cFileName;
+}
+
+std::string TempFolder::ReadFile(const std::string& relative) const {
+    HANDLE file = CreateFileA((*this / relative).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::string content;
+    char buffer[4096];
+    DWORD got = 0;
+    while (::ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got > 0) content.append(buffer, got);
+    CloseHandle(file);
+    return content;
+}
+
+void MakeSampleTree(const TempFolder& folder) {
+    folder.MakeDirectory("tree");
+    folder.MakeDirectory("tree\\Long Folder Name");
+    folder.MakeFile("tree\\Long Folder Name\\Another Long File.txt");
+    folder.MakeFile("tree\\Long Folder Name\\short.txt");
+    folder.MakeFile("tree\\Отчёт за год.txt");
+    folder.MakeFile("tree\\readme.txt");
+}

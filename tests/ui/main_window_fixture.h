@@ -1,0 +1,107 @@
+#pragma once
+// A real main dialog, created modeless by the test, whose file dialogs,
+// message boxes and key state are answered by the test; and a real folder
+// tree in the temporary folder.
+#include <windows.h>
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "res/resource.h"
+#include "ui/main_dialog.h"
+
+struct ShownMessage {
+    std::string text;
+    UINT type;
+    std::string statusText;  // the "Статус" label while the box was open
+};
+
+class TestMainDialog : public MainDialog {
+public:
+    std::deque<std::string> filesToOpen, filesToSave;  // answers; empty: cancelled
+    int openAsked = 0, saveAsked = 0;
+    std::vector<ShownMessage> messages;
+    std::deque<int> answers;  // for questions; IDYES once they run out
+    std::map<int, SHORT> keys;
+    int commandDuringMessages = 0;  // sent to the window while a box is open
+
+    // The spoil chord: Ctrl, Shift and Alt down (0xFF81, as GetKeyState
+    // reports a held key), Caps Lock toggled on.
+    void HoldSpoilChord() {
+        const SHORT held = -127;
+        keys = {{VK_CONTROL, held}, {VK_SHIFT, held}, {VK_MENU, held}, {VK_CAPITAL, 0x0001}};
+    }
+    std::vector<std::string> MessageTexts() const {
+        std::vector<std::string> texts;
+        for (const ShownMessage& m : messages) texts.push_back(m.text);
+        return texts;
+    }
+
+protected:
+    std::string AskFileToOpen() override { return Next(filesToOpen, openAsked); }
+    std::string AskFileToSave() override { return Next(filesToSave, saveAsked); }
+    int ShowMessage(const std::string& text, UINT type) override {
+        char status[512] = "";
+        GetDlgItemTextA(Handle(), IDC_STATUS_TEXT, status, sizeof(status));
+        messages.push_back({text, type, status});
+        if (commandDuringMessages) SendMessageA(Handle(), WM_COMMAND, commandDuringMessages, 0);
+        if ((type & MB_TYPEMASK) != MB_YESNO) return IDOK;
+        if (answers.empty()) return IDYES;
+        int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    SHORT KeyState(int virtualKey) const override {
+        auto found = keys.find(virtualKey);
+        return found == keys.end() ? SHORT(0) : found->second;
+    }
+
+private:
+    static std::string Next(std::deque<std::string>& queue, int& asked) {
+        ++asked;
+        if (queue.empty()) return {};
+        std::string answer = queue.front();
+        queue.pop_front();
+        return answer;
+    }
+};
+
+// Reading the window through its controls.
+std::string TextOf(HWND window);
+std::string ItemText(const MainDialog& dialog, int id);
+bool IsItemEnabled(const MainDialog& dialog, int id);
+bool IsChecked(const MainDialog& dialog, int id);
+void Command(const MainDialog& dialog, int id);
+void SetDirectory(const MainDialog& dialog, const std::string& text);
+
+struct ListRow {
+    std::string shortName, longName, directory;
+    int image;
+};
+std::vector<ListRow> ListRows(const MainDialog& dialog);
+
+// A folder in the temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& Path() const { return path; }
+    std::string operator/(const std::string& name) const { return path + "\\" + name; }
+    void MakeDirectory(const std::string& relative) const;
+    void MakeFile(const std::string& relative, const std::string& content = "x") const;
+    bool Exists(const std::string& relative) const;
+    std::string ShortNameOf(const std::string& relative) const;
+    std::string ReadFile(const std::string& relative) const;
+
+private:
+    std::string path;
+};
+
+// The sample tree: one long-named folder with a long-named file inside,
+// one long Cyrillic file name and two 8.3 names that are not recorded.
+void MakeSampleTree(const TempFolder& folder);

@@ -1,0 +1,71 @@
+#include "ui/command_progress.h"
+
+#include <initializer_list>
+
+#include "win/message_pump.h"
+
+void CommandProgress::SuspendLabels() const {
+    statusLine.SetRedraw(false);
+    statusText.SetRedraw(false);
+}
+
+void CommandProgress::RepaintLabels() const {
+    for (const win::Window* label : {&statusLine, &statusText}) {
+        label->SetRedraw(true);
+        label->Invalidate();
+        label->Update();
+        label->SetRedraw(false);
+    }
+}
+
+void CommandProgress::ResumeLabels() const {
+    for (const win::Window* label : {&statusLine, &statusText}) {
+        label->SetRedraw(true);
+        label->Invalidate();
+    }
+}
+
+void CommandProgress::Begin() {
+    running = true;
+    paused = false;
+    lastLabels = lastList = GetTickCount64();
+    SuspendLabels();
+    list.SuspendDrawing();
+}
+
+void CommandProgress::Tick() {
+    if (!running || paused) return;
+    ULONGLONG now = GetTickCount64();
+    if (now - lastLabels < kLabelInterval) return;
+    lastLabels = now;
+    RepaintLabels();
+    if (now - lastList >= kListInterval) {
+        lastList = now;
+        list.Refresh();
+    }
+    win::DispatchPendingMessages();
+}
+
+void CommandProgress::Pause() {
+    if (!running || paused) return;
+    paused = true;
+    ResumeLabels();
+    list.ResumeDrawing();
+}
+
+void CommandProgress::Continue() {
+    if (!running || !paused) return;
+    paused = false;
+    SuspendLabels();
+    list.SuspendDrawing();
+}
+
+void CommandProgress::End() {
+    if (!running) return;
+    running = false;
+    if (!paused) {
+        ResumeLabels();
+        list.ResumeDrawing();
+    }
+    paused = false;
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The main window: one modal dialog that owns the engine, runs its commands
+// and shows the engine's progress in its labels and its result list.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/name_backup.h"
+#include "kit/icon_button.h"
+#include "ui/command_progress.h"
+#include "ui/result_list.h"
+#include "win/button.h"
+#include "win/dialog.h"
+#include "win/dialog_accelerators.h"
+#include "win/edit.h"
+#include "win/image_list.h"
+#include "win/static_text.h"
+
+// Where the minimised window's icon is drawn: centred, truncating toward zero.
+POINT MinimisedIconPosition(const RECT& client, int iconWidth, int iconHeight);
+
+class MainDialog : public win::Dialog, public NameBackupOwner {
+public:
+    MainDialog();
+    ~MainDialog() override;
+
+    // Engine progress (called back while a command runs).
+    void OnScanStarted() override;
+    void OnDirectoryScanned(std::string longName, std::string shortName, std::string directory,
+                            std::string fullPath, bool recorded) override;
+    void OnFileScanned(std::string longName, std::string shortName, std::string directory,
+                       std::string fullPath, bool recorded) override;
+    void OnScanFinished() override;
+    void OnLoadStarted() override;
+    void OnEntryLoaded(std::string longName, std::string shortName, std::string directory,
+                       bool isFile) override;
+    void OnLoadFinished() override;
+    void OnRenameResult(std::string longName, std::string shortName, std::string directory,
+                        bool succeeded, bool isFile) override;
+
+    const NameBackup& Engine() const { return engine; }
+    int IncludeSubdirectories() const { return includeSubdirectories; }
+    bool IsBackupFileOpen() const { return backupFileOpen; }
+    HACCEL Accelerators() const { return shortcuts.Table(); }
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void DoDataExchange(win::DataExchange& exchange) override;
+    bool HandleMessage(win::Message& message) override;
+
+    // The boxes the commands open, and the key state the spoil chord reads;
+    // tests answer them instead of a user.
+    virtual std::string AskFileToOpen();
+    virtual std::string AskFileToSave();
+    virtual int ShowMessage(const std::string& text, UINT type);
+    virtual SHORT KeyState(int virtualKey) const;
+
+    // Handlers of the message map.
+    bool OnSysCommand(win::Message& message);
+    bool OnQueryDragIcon(win::Message& message);
+    LRESULT OnColumnClick(NMHDR* header);
+    LRESULT OnGetDisplayInfo(NMHDR* header);
+    bool OnPaint(win::Message& message);
+    bool OnHelpInfo(win::Message& message);
+    bool OnSetCursor(win::Message& message);
+    void OnExit();
+    void OnAbout();
+    void OnSave();
+    void OnLoad();
+    void OnRestore();
+    void OnNew();
+    void OnBrowse();
+    void OnSubdirectoriesClicked();
+    void OnShowHelp();
+
+private:
+    static const win::MessageHandler<MainDialog> messageMap[];
+
+    void AddSystemMenuItem();
+    void CreateImageLists();
+    void SetUpIconButtons();
+
+    void RunRestore();
+    void RunSpoil();
+    bool OpenBackupFileFirst();
+    void OpenBackupFile(const std::string& path);
+    void ResetView();
+    void EnableInputs(bool enable);
+    bool DirectoryExists(const std::string& path) const;
+    bool SpoilChordHeld() const;
+    void ShowOpenCaption(const std::string& backupPath);
+    void SetIncludeSubdirectories(int state);
+    template <class Work>
+    void RunEngine(Work work);
+    // A message box during a command: the window draws normally meanwhile.
+    int Tell(const std::string& text, UINT type);
+
+    void ShowStatusLine(const std::string& text);
+    void ShowStatusText(const std::string& text);
+    void ShowScanned(const std::string& longName, const std::string& shortName,
+                     const std::string& directory, const std::string& fullPath, bool recorded, bool isFile);
+    std::string SavedCounters() const;
+    std::string LoadedCounters() const;
+    std::string RestoredCounters() const;
+
+    kit::IconButton loadButton;
+    kit::IconButton restoreButton;
+    kit::IconButton saveButton;
+    kit::IconButton browseButton;
+    ResultList resultList;
+    win::StaticText statusTextLabel;
+    win::Button subdirectoriesCheck;
+    win::StaticText statusLineLabel;
+    win::Edit directoryEdit;
+    std::string directoryPath = "c:\\";
+    std::string statusLine;
+    int includeSubdirectories = 1;
+    std::string statusText;
+    NameBackup engine;
+    HICON appIcon = nullptr;
+    bool backupFileOpen = false;
+    int restoredFiles = 0;
+    int restoredDirectories = 0;
+    std::unique_ptr<win::ImageList> rowImages;
+
+    win::DialogAccelerators shortcuts;
+    CommandProgress progress{statusLineLabel, statusTextLabel, resultList};
+    bool commandRunning = false;
+};

@@ -1,0 +1,103 @@
+// What the window shows of the engine's work: the two status labels, the
+// restore counters and the rows of the result list.
+#include "ui/main_dialog.h"
+
+#include <string>
+
+namespace {
+
+std::string Quoted(const char* kind, const std::string& what) { return std::string(kind) + ": '" + what + "'"; }
+
+const char* KindOf(bool isFile) { return isFile ? "Файл" : "Каталог"; }
+
+}  // namespace
+
+void MainDialog::ShowStatusLine(const std::string& text) {
+    statusLine = text;
+    statusLineLabel.SetText(statusLine);
+}
+
+void MainDialog::ShowStatusText(const std::string& text) {
+    statusText = text;
+    statusTextLabel.SetText(statusText);
+}
+
+std::string MainDialog::SavedCounters() const {
+    return "Сохранено " + std::to_string(engine.GetDirCount()) + " каталогов и " +
+           std::to_string(engine.GetFileCount()) + " файлов";
+}
+
+std::string MainDialog::LoadedCounters() const {
+    return "Загружено " + std::to_string(engine.GetDirCount()) + " каталогов и " +
+           std::to_string(engine.GetFileCount()) + " файлов";
+}
+
+std::string MainDialog::RestoredCounters() const {
+    return "Восстановлено " + std::to_string(restoredDirectories) + " (из " +
+           std::to_string(engine.GetDirCount()) + ") каталогов и " + std::to_string(restoredFiles) + " (из " +
+           std::to_string(engine.GetFileCount()) + ") файлов";
+}
+
+void MainDialog::OnScanStarted() {
+    restoredFiles = 0;
+    restoredDirectories = 0;
+    resultList.Clear();
+    progress.Tick();
+}
+
+void MainDialog::ShowScanned(const std::string& longName, const std::string& shortName,
+                             const std::string& directory, const std::string& fullPath, bool recorded,
+                             bool isFile) {
+    ShowStatusLine(Quoted(KindOf(isFile), fullPath));
+    if (recorded) {
+        ShowStatusText(SavedCounters());
+        resultList.AddRow(longName, shortName, directory, isFile, false);
+    }
+    progress.Tick();
+}
+
+void MainDialog::OnFileScanned(std::string longName, std::string shortName, std::string directory,
+                               std::string fullPath, bool recorded) {
+    ShowScanned(longName, shortName, directory, fullPath, recorded, true);
+}
+
+void MainDialog::OnDirectoryScanned(std::string longName, std::string shortName, std::string directory,
+                                    std::string fullPath, bool recorded) {
+    ShowScanned(longName, shortName, directory, fullPath, recorded, false);
+}
+
+void MainDialog::OnScanFinished() {
+    ShowStatusText(SavedCounters());
+    Tell("Сохранение завершено", MB_ICONINFORMATION);
+}
+
+void MainDialog::OnLoadStarted() {
+    SetIncludeSubdirectories(engine.GetIncludeSubdirs() ? 1 : 0);
+    ShowStatusLine(engine.GetRootDir());
+    resultList.Clear();
+    progress.Tick();
+}
+
+void MainDialog::OnEntryLoaded(std::string longName, std::string shortName, std::string directory,
+                               bool isFile) {
+    SetIncludeSubdirectories(engine.GetIncludeSubdirs() ? 1 : 0);
+    ShowStatusLine(Quoted(KindOf(isFile), longName));
+    ShowStatusText(LoadedCounters());
+    resultList.AddRow(longName, shortName, directory, isFile, false);
+    progress.Tick();
+}
+
+void MainDialog::OnLoadFinished() { ShowStatusText(LoadedCounters()); }
+
+void MainDialog::OnRenameResult(std::string longName, std::string shortName, std::string directory,
+                                bool succeeded, bool isFile) {
+    statusLine = Quoted(KindOf(isFile), directory + "\\" + longName);
+    if (succeeded) {
+        ++(isFile ? restoredFiles : restoredDirectories);
+    } else {
+        resultList.AddRow(longName, shortName, directory, isFile, true);
+    }
+    statusLineLabel.SetText(statusLine);
+    ShowStatusText(RestoredCounters());
+    progress.Tick();
+}

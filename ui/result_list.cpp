@@ -1,0 +1,80 @@
+#include "ui/result_list.h"
+
+#include <algorithm>
+
+namespace {
+
+const std::string& ColumnText(const ResultRow& row, int column) {
+    switch (column) {
+    case 1: return row.longName;
+    case 2: return row.directory;
+    default: return row.shortName;
+    }
+}
+
+int ImageOf(bool isFile, bool failed) {
+    if (failed) return isFile ? kFileFailed : kDirectoryFailed;
+    return isFile ? kFileHandled : kDirectoryHandled;
+}
+
+}  // namespace
+
+void ResultList::CreateColumns(HIMAGELIST rowImages) const {
+    SetSmallImages(rowImages);
+    RECT outer = WindowRect();
+    InsertColumn(0, "Короткое имя", LVCFMT_LEFT, 130);
+    InsertColumn(1, "Полное имя", LVCFMT_LEFT, 180);
+    InsertColumn(2, "Путь", LVCFMT_LEFT, (outer.right - outer.left) - 330);
+}
+
+void ResultList::AddRow(const std::string& longName, const std::string& shortName,
+                        const std::string& directory, bool isFile, bool failed) {
+    SetTextColor(kTextColor);
+    rows.push_front({shortName, longName, directory, ImageOf(isFile, failed)});
+    SetItemCount(RowCount());
+}
+
+void ResultList::Clear() {
+    rows.clear();
+    DeleteAllItems();
+}
+
+int ResultList::CompareRows(const ResultRow& first, const ResultRow& second, int column) {
+    return lstrcmpA(ColumnText(first, column).c_str(), ColumnText(second, column).c_str());
+}
+
+void ResultList::SortByColumn(int column) {
+    std::stable_sort(rows.begin(), rows.end(), [column](const ResultRow& a, const ResultRow& b) {
+        return CompareRows(a, b, column) < 0;
+    });
+    Invalidate();
+}
+
+void ResultList::AnswerDisplayInfo(NMLVDISPINFOA& request) const {
+    LVITEMA& item = request.item;
+    if (item.iItem < 0 || item.iItem >= RowCount()) return;
+    const ResultRow& row = Row(item.iItem);
+    if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0)
+        lstrcpynA(item.pszText, ColumnText(row, item.iSubItem).c_str(), item.cchTextMax);
+    if (item.mask & LVIF_IMAGE) item.iImage = row.image;
+}
+
+void ResultList::SuspendDrawing() {
+    drawingSuspended = true;
+    SetRedraw(false);
+}
+
+void ResultList::Refresh() const {
+    if (!drawingSuspended) return;
+    SetRedraw(true);
+    Invalidate();
+    Update();
+    SetRedraw(false);
+}
+
+void ResultList::ResumeDrawing() {
+    if (!drawingSuspended) return;
+    drawingSuspended = false;
+    SetRedraw(true);
+    Invalidate();
+}

@@ -1,0 +1,36 @@
+#include "win/list_view.h"
+
+#include <vector>
+
+namespace win {
+
+int ListView::InsertColumn(int index, const std::string& title, int format, int width) const {
+    LVCOLUMNA column{};
+    column.mask = LVCF_FMT | LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+    column.fmt = format;
+    column.cx = width;
+    column.pszText = const_cast<char*>(title.c_str());
+    column.iSubItem = index;
+    return static_cast<int>(Send(LVM_INSERTCOLUMNA, static_cast<WPARAM>(index),
+                                 reinterpret_cast<LPARAM>(&column)));
+}
+
+std::string ListView::ItemText(int item, int subItem) const {
+    std::vector<char> buffer(1024, '\0');
+    LVITEMA request{};
+    request.iSubItem = subItem;
+    request.pszText = buffer.data();
+    request.cchTextMax = static_cast<int>(buffer.size());
+    Send(LVM_GETITEMTEXTA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&request));
+    return request.pszText ? std::string(request.pszText) : std::string();
+}
+
+int ListView::ItemImage(int item) const {
+    LVITEMA request{};
+    request.mask = LVIF_IMAGE;
+    request.iItem = item;
+    if (!Send(LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&request))) return -1;
+    return request.iImage;
+}
+
+}  // namespace win

@@ -1,0 +1,29 @@
+#pragma once
+// A list view in report view.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "win/window.h"
+
+namespace win {
+
+class ListView : public Window {
+public:
+    int ItemCount() const { return static_cast<int>(Send(LVM_GETITEMCOUNT)); }
+    // Owner-data lists: the number of rows the list asks about.
+    void SetItemCount(int count) const {
+        Send(LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOSCROLL);
+    }
+    void DeleteAllItems() const { Send(LVM_DELETEALLITEMS); }
+    void SetTextColor(COLORREF color) const { Send(LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(color)); }
+    void SetSmallImages(HIMAGELIST images) const {
+        Send(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
+    }
+    int InsertColumn(int index, const std::string& title, int format, int width) const;
+    std::string ItemText(int item, int subItem) const;
+    int ItemImage(int item) const;
+};
+
+}  // namespace win
