@@ -6,6 +6,7 @@
 
 #include "folder/wait_cursor.h"
 #include "res/folder_ids.h"
+#include "win/keyboard.h"
 
 const win::MessageHandler<FolderDialog> FolderDialog::messageMap[] = {
     win::OnNotify(IDC_FOLDER_TREE, TVN_SELCHANGEDA, &FolderDialog::OnSelChanged),
@@ -80,4 +81,8 @@ void FolderDialog::OnGoToPath() {
     tree.EnableRedraw(true);
 }
 
-bool FolderDialog::OnShowHelp(win::Message&) { return true; }
+bool FolderDialog::OnShowHelp(win::Message& message) {
+    if (showHelp && win::NoModifierHeld()) showHelp(hwnd);
+    message.result = TRUE;
+    return true;
+}

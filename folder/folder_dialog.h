@@ -7,6 +7,7 @@
 //   if (chooser.DoModal() == IDOK) use(chooser.GetPath());
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "folder/ole_scope.h"
@@ -22,6 +23,9 @@ public:
 
     std::string GetPath() const { return path; }
 
+    // The program's help, run by a plain F1 in the chooser.
+    std::function<void(HWND owner)> showHelp;
+
 protected:
     void DoDataExchange(win::DataExchange& exchange) override;
     bool OnInitDialog() override;
@@ -35,7 +39,6 @@ protected:
     LRESULT OnItemExpanding(NMHDR* header);
     LRESULT OnRightClick(NMHDR* header);
     void OnGoToPath();
-    // F1: the program's help command runs here once it is wired in.
     bool OnShowHelp(win::Message& message);
 
     static const win::MessageHandler<FolderDialog> messageMap[];

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "kit/hyperlink.h"
+#include "kit/icon_button.h"
 #include "ui/help.h"
 #include "win/dialog.h"
 
@@ -35,7 +36,7 @@ private:
     static const win::MessageHandler<AboutDialog> messageMap[];
 
     HWND owner;
-    win::Window closeButton;
+    kit::IconButton closeButton;
     kit::HyperLink webLink;
     kit::HyperLink emailLink;
 };

@@ -36,7 +36,7 @@ void CommandProgress::Begin() {
 void CommandProgress::Tick() {
     if (!running || paused) return;
     ULONGLONG now = GetTickCount64();
-    if (now - lastLabels < kLabelInterval) return;
+    if (now - lastLabels < labelInterval) return;
     lastLabels = now;
     RepaintLabels();
     if (now - lastList >= kListInterval) {

@@ -4,14 +4,14 @@
 
 #include <utility>
 
+#include "win/keyboard.h"
+
 namespace {
 
 bool IsFile(const std::string& path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
-
-bool IsDown(int key) { return GetKeyState(key) < 0; }
 
 }  // namespace
 
@@ -67,4 +67,4 @@ void Help::ShowMessage(HWND owner, const std::string& text, const std::string& c
 
 void ShowHelp(HWND owner) { Help().Show(owner); }
 
-bool IsPlainF1() { return !IsDown(VK_SHIFT) && !IsDown(VK_CONTROL) && !IsDown(VK_MENU); }
+bool IsPlainF1() { return win::NoModifierHeld(); }

@@ -2,7 +2,10 @@
 
 #include <initializer_list>
 
+#include "folder/folder_dialog.h"
 #include "res/resource.h"
+#include "ui/about_dialog.h"
+#include "ui/help.h"
 #include "win/menu.h"
 
 namespace {
@@ -192,9 +195,30 @@ void MainDialog::OnCancel() { win::Dialog::OnCancel(); }
 
 void MainDialog::OnExit() { Send(WM_CLOSE); }
 
-// The About box, help and the folder chooser are wired in with their dialogs.
-void MainDialog::OnAbout() {}
-void MainDialog::OnShowHelp() {}
-void MainDialog::OnBrowse() {}
+void MainDialog::OnAbout() { OpenAboutBox(); }
+
+void MainDialog::OnShowHelp() { OpenHelp(); }
+
+// The chooser always opens on drive C:; only OK changes the directory, in the
+// member and the field alike.
+void MainDialog::OnBrowse() {
+    std::string chosen;
+    if (!ChooseDirectory(chosen)) return;
+    directoryPath = chosen;
+    directoryEdit.SetText(chosen);
+}
+
+// Built anew at each opening, so both of its links start blue.
+void MainDialog::OpenAboutBox() { AboutDialog(Handle()).DoModal(); }
+
+void MainDialog::OpenHelp() { ShowHelp(Handle()); }
+
+bool MainDialog::ChooseDirectory(std::string& chosen) {
+    FolderDialog chooser("c:\\", "");
+    chooser.showHelp = ShowHelp;
+    if (chooser.DoModal() != IDOK) return false;
+    chosen = chooser.GetPath();
+    return true;
+}
 
 SHORT MainDialog::KeyState(int virtualKey) const { return GetKeyState(virtualKey); }

@@ -41,6 +41,7 @@ public:
 
     const NameBackup& Engine() const { return engine; }
     int IncludeSubdirectories() const { return includeSubdirectories; }
+    const std::string& DirectoryPath() const { return directoryPath; }
     bool IsBackupFileOpen() const { return backupFileOpen; }
     HACCEL Accelerators() const { return shortcuts.Table(); }
 
@@ -57,6 +58,13 @@ protected:
     virtual std::string AskFileToSave();
     virtual int ShowMessage(const std::string& text, UINT type);
     virtual SHORT KeyState(int virtualKey) const;
+    // How often a running command repaints and answers pending messages.
+    void SetRepaintInterval(ULONGLONG milliseconds) { progress.SetRepaintInterval(milliseconds); }
+    // The About box, help and the folder chooser; tests answer them too.
+    virtual void OpenAboutBox();
+    virtual void OpenHelp();
+    // The chosen directory, or false when the user cancelled.
+    virtual bool ChooseDirectory(std::string& chosen);
 
     // Handlers of the message map.
     bool OnSysCommand(win::Message& message);

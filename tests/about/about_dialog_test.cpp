@@ -173,7 +173,8 @@ TEST_CASE("the About box lays out its template") {
         REQUIRE(control != nullptr);
         CHECK(GetDlgCtrlID(control) == e.id);
         CHECK(ClassOf(control) == e.className);
-        if (e.text) CHECK(TextOf(control) == e.text);
+        // The close button keeps its tooltip behind a line feed.
+        if (e.text) CHECK(TextOf(control).substr(0, TextOf(control).find('\n')) == e.text);
         LONG_PTR controlStyle = GetWindowLongPtrA(control, GWL_STYLE);
         CHECK((controlStyle & e.styles) == e.styles);
         CHECK(((controlStyle & WS_TABSTOP) != 0) == (e.id == IDOK));

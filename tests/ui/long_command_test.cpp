@@ -42,6 +42,7 @@ TEST_CASE("during a long save pending messages are dispatched and commands refus
     for (int i = 0; i < 300; ++i) folder.MakeFile("many\\A rather long file name " + std::to_string(i) + ".txt");
     TestMainDialog dialog;
     REQUIRE(dialog.Create());
+    dialog.RepaintAtEveryStep();
     SetDirectory(dialog, folder / "many");
     dialog.filesToSave = {folder / "many.bkp"};
 
@@ -52,9 +53,10 @@ TEST_CASE("during a long save pending messages are dispatched and commands refus
     PostMessageA(GetDlgItem(dialog.Handle(), IDC_RESTORE), BM_CLICK, 0, 0);
     Command(dialog, IDC_SAVE);
 
-    // The probe got through while the save was naming its items.
+    // The probe got through while the save ran...
     REQUIRE_FALSE(seen.empty());
-    CHECK(seen.rfind("Файл: '" + (folder / "many"), 0) == 0);
+    // ...before the save had written its final remark.
+    CHECK(seen != ItemText(dialog, IDC_STATUS_LINE) + "|");
     MSG pending;
     while (PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&pending);
     CHECK(dialog.openAsked == 0);

@@ -26,6 +26,8 @@ public:
     std::deque<int> answers;  // for questions; IDYES once they run out
     std::map<int, SHORT> keys;
     int commandDuringMessages = 0;  // sent to the window while a box is open
+    int aboutOpened = 0, helpOpened = 0, chooserOpened = 0;
+    std::deque<std::string> chosenDirectories;  // answers of the chooser; empty: cancelled
 
     // The spoil chord: Ctrl, Shift and Alt down (0xFF81, as GetKeyState
     // reports a held key), Caps Lock toggled on.
@@ -33,6 +35,9 @@ public:
         const SHORT held = -127;
         keys = {{VK_CONTROL, held}, {VK_SHIFT, held}, {VK_MENU, held}, {VK_CAPITAL, 0x0001}};
     }
+    // A running command then answers pending messages at every step,
+    // however fast the machine.
+    void RepaintAtEveryStep() { SetRepaintInterval(0); }
     std::vector<std::string> MessageTexts() const {
         std::vector<std::string> texts;
         for (const ShownMessage& m : messages) texts.push_back(m.text);
@@ -52,6 +57,15 @@ protected:
         int answer = answers.front();
         answers.pop_front();
         return answer;
+    }
+    void OpenAboutBox() override { ++aboutOpened; }
+    void OpenHelp() override { ++helpOpened; }
+    bool ChooseDirectory(std::string& chosen) override {
+        ++chooserOpened;
+        if (chosenDirectories.empty()) return false;
+        chosen = chosenDirectories.front();
+        chosenDirectories.pop_front();
+        return true;
     }
     SHORT KeyState(int virtualKey) const override {
         auto found = keys.find(virtualKey);

@@ -1,0 +1,52 @@
+// The boxes the main window opens: the About box from both menus, help from
+// its menu item and F1, and the folder chooser from the browse button.
+#include <doctest.h>
+
+#include "main_window_fixture.h"
+
+TEST_CASE("the About box opens from its menu item and from any system command 16 to 31") {
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    Command(dialog, IDM_ABOUTBOX);
+    CHECK(dialog.aboutOpened == 1);
+    for (WPARAM id = 16; id <= 31; ++id) SendMessageA(dialog.Handle(), WM_SYSCOMMAND, id, 0);
+    CHECK(dialog.aboutOpened == 17);
+    SendMessageA(dialog.Handle(), WM_SYSCOMMAND, 32, 0);  // not ours: left to the system
+    CHECK(dialog.aboutOpened == 17);
+}
+
+TEST_CASE("help opens from its menu item and from F1 pressed alone") {
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    Command(dialog, IDM_HELP);
+    CHECK(dialog.helpOpened == 1);
+
+    HELPINFO info{};
+    info.cbSize = sizeof info;
+    info.iContextType = HELPINFO_WINDOW;
+    SendMessageA(dialog.Handle(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    CHECK(dialog.helpOpened == 2);
+    const SHORT held = -127;
+    for (int modifier : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
+        CAPTURE(modifier);
+        dialog.keys = {{modifier, held}};
+        SendMessageA(dialog.Handle(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        CHECK(dialog.helpOpened == 2);
+    }
+}
+
+TEST_CASE("the folder chooser's OK sets the directory field and member; Cancel changes nothing") {
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    SetDirectory(dialog, "d:\\typed");
+    Command(dialog, IDC_BROWSE);  // cancelled
+    CHECK(dialog.chooserOpened == 1);
+    CHECK(ItemText(dialog, IDC_DIRECTORY) == "d:\\typed");
+
+    dialog.chosenDirectories = {"C:\\users"};
+    Command(dialog, IDC_BROWSE);
+    CHECK(dialog.chooserOpened == 2);
+    CHECK(ItemText(dialog, IDC_DIRECTORY) == "C:\\users");
+    // The member agrees at once, without a data exchange.
+    CHECK(dialog.DirectoryPath() == "C:\\users");
+}
