@@ -28,7 +28,8 @@ void CommandProgress::ResumeLabels() const {
 void CommandProgress::Begin() {
     running = true;
     paused = false;
-    lastLabels = lastList = GetTickCount64();
+    // The first piece of progress shows at once.
+    lastLabels = lastList = 0;
     SuspendLabels();
     list.SuspendDrawing();
 }
