@@ -28,7 +28,8 @@ void CommandProgress::ResumeLabels() const {
 void CommandProgress::Begin() {
     running = true;
     paused = false;
-    lastLabels = lastList = GetTickCount64();
+    // The first piece of progress shows at once.
+    lastLabels = lastList = 0;
     SuspendLabels();
     list.SuspendDrawing();
 }
@@ -36,7 +37,7 @@ void CommandProgress::Begin() {
 void CommandProgress::Tick() {
     if (!running || paused) return;
     ULONGLONG now = GetTickCount64();
-    if (now - lastLabels < labelInterval) return;
+    if (now - lastLabels < kLabelInterval) return;
     lastLabels = now;
     RepaintLabels();
     if (now - lastList >= kListInterval) {

@@ -14,8 +14,6 @@ public:
         : statusLine(statusLine), statusText(statusText), list(list) {}
 
     bool IsRunning() const { return running; }
-    // How often the labels are repainted and pending messages dispatched.
-    void SetRepaintInterval(ULONGLONG milliseconds) { labelInterval = milliseconds; }
     void Begin();
     // After each piece of progress: repaints when it is time.
     void Tick();
@@ -25,6 +23,7 @@ public:
     void End();
 
 private:
+    static constexpr ULONGLONG kLabelInterval = 33;  // about 30 repaints a second
     static constexpr ULONGLONG kListInterval = 250;  // a list refresh costs 10-20 ms
 
     void SuspendLabels() const;
@@ -38,5 +37,4 @@ private:
     bool paused = false;
     ULONGLONG lastLabels = 0;
     ULONGLONG lastList = 0;
-    ULONGLONG labelInterval = 33;  // about 30 repaints a second
 };

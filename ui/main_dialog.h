@@ -58,8 +58,6 @@ protected:
     virtual std::string AskFileToSave();
     virtual int ShowMessage(const std::string& text, UINT type);
     virtual SHORT KeyState(int virtualKey) const;
-    // How often a running command repaints and answers pending messages.
-    void SetRepaintInterval(ULONGLONG milliseconds) { progress.SetRepaintInterval(milliseconds); }
     // The About box, help and the folder chooser; tests answer them too.
     virtual void OpenAboutBox();
     virtual void OpenHelp();

@@ -8,8 +8,8 @@ namespace {
 LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_APP) {
         auto* seen = reinterpret_cast<std::string*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-        // What the main window's bottom label said when the probe got through.
-        *seen = TextOf(GetDlgItem(reinterpret_cast<HWND>(wParam), IDC_STATUS_LINE)) + "|";
+        // The main window's caption when the probe got through.
+        *seen = TextOf(reinterpret_cast<HWND>(wParam));
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -39,10 +39,9 @@ private:
 TEST_CASE("during a long save pending messages are dispatched and commands refused") {
     TempFolder folder;
     folder.MakeDirectory("many");
-    for (int i = 0; i < 300; ++i) folder.MakeFile("many\\A rather long file name " + std::to_string(i) + ".txt");
+    for (int i = 0; i < 40; ++i) folder.MakeFile("many\\A rather long file name " + std::to_string(i) + ".txt");
     TestMainDialog dialog;
     REQUIRE(dialog.Create());
-    dialog.RepaintAtEveryStep();
     SetDirectory(dialog, folder / "many");
     dialog.filesToSave = {folder / "many.bkp"};
 
@@ -53,15 +52,14 @@ TEST_CASE("during a long save pending messages are dispatched and commands refus
     PostMessageA(GetDlgItem(dialog.Handle(), IDC_RESTORE), BM_CLICK, 0, 0);
     Command(dialog, IDC_SAVE);
 
-    // The probe got through while the save ran...
-    REQUIRE_FALSE(seen.empty());
-    // ...before the save had written its final remark.
-    CHECK(seen != ItemText(dialog, IDC_STATUS_LINE) + "|");
+    // The probe got through while the save ran: this thread has not looked
+    // at its queue since it posted it.
+    CHECK(seen == "Tolvaan - '" + (folder / "many.bkp") + "'");
     MSG pending;
     while (PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&pending);
     CHECK(dialog.openAsked == 0);
     CHECK(dialog.MessageTexts() ==
           std::vector<std::string>{"Приступить к сохранению информациии о восстановлении?", "Сохранение завершено"});
-    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Сохранено 0 каталогов и 300 файлов");
-    CHECK(ListRows(dialog).size() == 300);
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Сохранено 0 каталогов и 40 файлов");
+    CHECK(ListRows(dialog).size() == 40);
 }

@@ -35,9 +35,6 @@ public:
         const SHORT held = -127;
         keys = {{VK_CONTROL, held}, {VK_SHIFT, held}, {VK_MENU, held}, {VK_CAPITAL, 0x0001}};
     }
-    // A running command then answers pending messages at every step,
-    // however fast the machine.
-    void RepaintAtEveryStep() { SetRepaintInterval(0); }
     std::vector<std::string> MessageTexts() const {
         std::vector<std::string> texts;
         for (const ShownMessage& m : messages) texts.push_back(m.text);

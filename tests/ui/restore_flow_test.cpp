@@ -81,6 +81,14 @@ TEST_CASE("load shows the file's entries and settings") {
         for (size_t i = 1; i < sorted.size(); ++i)
             CHECK(lstrcmpA(sorted[i - 1].longName.c_str(), sorted[i].longName.c_str()) <= 0);
     }
+    SUBCASE("a second load, from the menu, replaces the open file") {
+        dialog.filesToOpen = {saved.folder / "other.bkp"};
+        Command(dialog, IDC_LOAD);
+        CHECK(TextOf(dialog.Handle()) == "Tolvaan - '" + (saved.folder / "other.bkp") + "'");
+        CHECK(ListRows(dialog).empty());
+        CHECK(ItemText(dialog, IDC_DIRECTORY) == "c:\\");
+        CHECK(AllInputsEnabled(dialog, false));
+    }
     SUBCASE("a save then rewrites the loaded file from the loaded root") {
         dialog.messages.clear();
         Command(dialog, IDC_SAVE);
