@@ -1,0 +1,64 @@
+// Damaged and odd backup files in the window: it loads them without harm and
+// shows exactly what was read.
+#include <doctest.h>
+
+#include "main_window_fixture.h"
+
+namespace {
+
+std::string Noise(std::size_t size) {
+    std::string bytes(size, '\0');
+    unsigned state = 777;
+    for (char& c : bytes) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 23);
+    return bytes;
+}
+
+}  // namespace
+
+TEST_CASE("damaged backup files show what was read") {
+    const std::string header = "Info\t\t\t\nInfo\tRoot\tc:\\Data\t\nInfo\tSubDir\t0\t\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* counters;
+        std::vector<std::string> longNames;  // top row first
+    };
+    const Case cases[] = {
+        {"empty", "", "Загружено 0 каталогов и 0 файлов", {}},
+        {"only a header", header, "Загружено 0 каталогов и 0 файлов", {}},
+        {"ends in the middle of a line", header + "Dir\tLong Folder\tLONG~1\tc:\\Data\nFile\tHalf a li",
+         "Загружено 1 каталогов и 1 файлов", {"Half a li", "Long Folder"}},
+        {"CR LF line ends", "Info\r\nFile\tLong File\tLONG~1.TXT\tc:\\Data\r\n", "Загружено 0 каталогов и 1 файлов",
+         {"Long File"}},
+    };
+    for (const Case& c : cases) {
+        std::string what = c.what;
+        CAPTURE(what);
+        TempFolder folder;
+        TestMainDialog dialog;
+        REQUIRE(dialog.Create());
+        folder.MakeFile("odd.bkp", c.bytes);
+        dialog.filesToOpen = {folder / "odd.bkp"};
+        Command(dialog, IDC_LOAD);
+        CHECK(dialog.MessageTexts() == std::vector<std::string>{"Загрузка завершена"});
+        CHECK(ItemText(dialog, IDC_STATUS_TEXT) == c.counters);
+        std::vector<std::string> shown;
+        for (const ListRow& row : ListRows(dialog)) shown.push_back(row.longName);
+        CHECK(shown == c.longNames);
+    }
+}
+
+TEST_CASE("binary noise loads without harm and the window keeps working") {
+    TempFolder folder;
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    folder.MakeFile("noise.bkp", Noise(1 << 16) + "\nFile\tAfter The Noise\tAFTE~1\tc:\\x\n");
+    dialog.filesToOpen = {folder / "noise.bkp"};
+    Command(dialog, IDC_LOAD);
+    std::vector<ListRow> rows = ListRows(dialog);
+    REQUIRE_FALSE(rows.empty());
+    CHECK(rows.front().longName == "After The Noise");
+    Command(dialog, IDM_NEW);
+    CHECK(ListRows(dialog).empty());
+    CHECK(TextOf(dialog.Handle()) == "Tolvaan");
+}
