@@ -34,7 +34,8 @@ use_desktop() {
 
 if [[ -n "${DISPLAY:-}" ]]; then
     use_desktop ordinary
-    exec wine "$exe"
+    wine_env wine "$exe"
+    exit
 fi
 use_desktop virtual
 
@@ -47,10 +48,10 @@ for _ in $(seq 100); do [[ -s "$fdfile" ]] && break; sleep 0.1; done
 [[ -s "$fdfile" ]] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(tr -d '\n' <"$fdfile")"
 
-wine "$exe" &
+wine_env wine "$exe" &
 program=$!
 shot="$build/run/screenshot.png"
-if wine "$build/tests/e2e/tolvaan_driver.exe" wait-window; then
+if wine_env wine "$build/tests/e2e/tolvaan_driver.exe" wait-window; then
     import -window root "$shot"
     echo "Tolvaan runs on the virtual display $DISPLAY; screenshot: $shot"
 else
