@@ -239,3 +239,43 @@ TEST_CASE("a tree 100 levels deep: the walk stops where ANSI paths end, and what
         path = path.substr(0, path.find_last_of(L'\\'));
     }
 }
+
+namespace {
+
+// Removes each directory as soon as the walk has reported it, as another
+// program might: the walk then cannot read it.
+class VanishingOwner : public RecordingOwner {
+public:
+    using RecordingOwner::RecordingOwner;
+    void OnDirectoryScanned(std::string l, std::string s, std::string d, std::string p, bool r) override {
+        RecordingOwner::OnDirectoryScanned(l, s, d, p, r);
+        RemoveTree(p);
+    }
+};
+
+}  // namespace
+
+TEST_CASE("a directory that cannot be read during a save: its level records nothing, the walk goes on") {
+    TempDir tree, out;
+    MakeDir(tree / "Vanishing Folder");
+    WriteFile(tree / "Vanishing Folder\\Inside Long Name.txt", "gone");
+    WriteFile(tree / "Staying Long Name.txt", "stays");
+    TestEngine engine;
+    VanishingOwner owner(&engine);
+    engine.SetOwner(&owner);
+    engine.SetRootDir(tree.Path());
+    engine.SetBackupPath(out / "vanish.bkp");
+    engine.Save(true);
+    CHECK(engine.GetDirCount() == 1);   // the folder itself was recorded
+    CHECK(engine.GetFileCount() == 1);  // only the file beside it
+    CHECK(owner.TextsStartingWith("file Inside").empty());
+    CHECK(owner.Texts().back() == "scan finished");
+    CHECK(Lines(ReadFile(out / "vanish.bkp")).size() == 10);
+}
+
+TEST_CASE("a backup path that names a folder loads nothing") {
+    TempDir dir;
+    MakeDir(dir / "folder.bkp");
+    LoadResult result = LoadFile(dir / "folder.bkp");
+    CHECK(result.texts == std::vector<std::string>{"load started", "load finished"});
+}
