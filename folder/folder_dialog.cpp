@@ -4,9 +4,9 @@
 
 #include <utility>
 
-#include "folder/wait_cursor.h"
 #include "res/folder_ids.h"
 #include "win/keyboard.h"
+#include "win/wait_cursor.h"
 
 const win::MessageHandler<FolderDialog> FolderDialog::messageMap[] = {
     win::OnNotify(IDC_FOLDER_TREE, TVN_SELCHANGEDA, &FolderDialog::OnSelChanged),
@@ -75,7 +75,7 @@ LRESULT FolderDialog::OnRightClick(NMHDR* header) { return tree.OnRightClick(hea
 // The tree is painted once, after the whole walk.
 void FolderDialog::OnGoToPath() {
     path = pathEdit.GetText();
-    folder::WaitCursor wait;
+    win::WaitCursor wait;
     tree.EnableRedraw(false);
     if (tree.SelectPath(path)) tree.Focus();
     tree.EnableRedraw(true);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "folder/wait_cursor.h"
+#include "win/wait_cursor.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ void ShellFolderTree::FreeItems() {
 }
 
 bool ShellFolderTree::InsertChildren(HTREEITEM parentItem, IShellFolder* folder, LPCITEMIDLIST folderIdList) {
-    folder::WaitCursor wait;
+    win::WaitCursor wait;
     if (!shell.BeginEnumeration(folder, folderIdList, kEnumeratedKinds)) return false;
     for (;;) {
         bool end = false;
@@ -134,7 +134,7 @@ int CALLBACK ShellFolderTree::CompareItems(LPARAM first, LPARAM second, LPARAM) 
 LRESULT ShellFolderTree::OnItemExpanding(NMHDR* header) {
     auto* change = reinterpret_cast<NMTREEVIEWA*>(header);
     if (change->itemNew.state & TVIS_EXPANDEDONCE) return 0;
-    folder::WaitCursor wait;
+    win::WaitCursor wait;
     auto* item = reinterpret_cast<const ShellItemInfo*>(change->itemNew.lParam);
     if (!item) return 0;
     IShellFolder* folder = shell.BindToFolder(item->parentFolder, item->relativeIdList);
