@@ -3,6 +3,7 @@
 #include <doctest.h>
 
 #include "fixture.h"
+#include "temp_tree.h"
 
 using namespace fixture;
 
@@ -249,7 +250,7 @@ public:
     using RecordingOwner::RecordingOwner;
     void OnDirectoryScanned(std::string l, std::string s, std::string d, std::string p, bool r) override {
         RecordingOwner::OnDirectoryScanned(l, s, d, p, r);
-        RemoveTree(p);
+        support::RemoveTree(p);
     }
 };
 

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "temp_tree.h"
+
 namespace fixture {
 
 namespace {
@@ -36,56 +38,22 @@ void SnapshotInto(const std::string& dir, const std::string& prefix, std::map<st
 
 }  // namespace
 
-TempDir::TempDir() {
-    char base[MAX_PATH];
-    GetTempPathA(MAX_PATH, base);
-    for (unsigned n = GetTickCount() % 100000;; ++n) {
-        std::string candidate = std::string(base) + "tv" + std::to_string(GetCurrentProcessId()) + "_" +
-                                std::to_string(n);
-        if (CreateDirectoryA(candidate.c_str(), nullptr)) {
-            path = candidate;
-            break;
-        }
-    }
-}
+TempDir::TempDir() : path(support::MakeUniqueFolder("tv")) {}
 
-TempDir::~TempDir() { RemoveTree(path); }
+TempDir::~TempDir() { support::RemoveTree(path); }
 
 void MakeDir(const std::string& path) { REQUIRE_MESSAGE(CreateDirectoryA(path.c_str(), nullptr), path); }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    REQUIRE_MESSAGE(file != INVALID_HANDLE_VALUE, path);
-    DWORD written = 0;
-    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
+    support::WriteWholeFile(path, bytes);
+    REQUIRE_MESSAGE(Exists(path), path);
 }
 
 std::string ReadFile(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return "<missing>";
-    std::string bytes;
-    char buffer[65536];
-    DWORD got = 0;
-    while (::ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
-    CloseHandle(file);
-    return bytes;
+    return Exists(path) ? support::ReadWholeFile(path) : std::string("<missing>");
 }
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-void RemoveTree(const std::string& path) {
-    for (const WIN32_FIND_DATAA& item : ListDir(path)) {
-        std::string full = path + "\\" + item.cFileName;
-        SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            RemoveTree(full);
-        else
-            DeleteFileA(full.c_str());
-    }
-    RemoveDirectoryA(path.c_str());
-}
 
 std::string AliasOf(const std::string& path) {
     WIN32_FIND_DATAA data;

@@ -31,7 +31,6 @@ void MakeDir(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
-void RemoveTree(const std::string& path);
 
 // The alias the file system gives an existing item ("" when it has none).
 std::string AliasOf(const std::string& path);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "res/folder_ids.h"
+#include "temp_tree.h"
 
 namespace fixture {
 
@@ -17,56 +18,16 @@ void Pump(HWND dialog) {
     }
 }
 
-namespace {
+TempDir::TempDir(const std::string& parent) : path(support::MakeUniqueFolder("tolvaan-folder-", parent)) {}
 
-std::string TempRoot() {
-    char buffer[MAX_PATH] = "";
-    GetTempPathA(MAX_PATH, buffer);
-    std::string path = buffer;
-    if (!path.empty() && path.back() == '\\') path.pop_back();
-    return path;
-}
-
-void RemoveTree(const std::string& path) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            std::string child = path + "\\" + name;
-            SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(child);
-            else
-                DeleteFileA(child.c_str());
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryA(path.c_str());
-}
-
-}  // namespace
-
-TempDir::TempDir(const std::string& parent) {
-    std::string base = parent.empty() ? TempRoot() : parent;
-    for (unsigned n = GetTickCount() % 100000;; ++n) {
-        path = base + "\\tolvaan-folder-" + std::to_string(n);
-        if (CreateDirectoryA(path.c_str(), nullptr)) break;
-    }
-}
-
-TempDir::~TempDir() { RemoveTree(path); }
+TempDir::~TempDir() { support::RemoveTree(path); }
 
 void MakeDir(const std::string& path, DWORD attributes) {
     CreateDirectoryA(path.c_str(), nullptr);
     if (attributes != FILE_ATTRIBUTE_NORMAL) SetFileAttributesA(path.c_str(), attributes);
 }
 
-void WriteFile(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-}
+void WriteFile(const std::string& path) { support::WriteWholeFile(path, ""); }
 
 std::string DesktopDirectory() {
     char buffer[MAX_PATH] = "";

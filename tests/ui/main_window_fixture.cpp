@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "temp_tree.h"
 #include "win/list_view.h"
 
 std::string TextOf(HWND window) {
@@ -35,50 +36,16 @@ std::vector<ListRow> ListRows(const MainDialog& dialog) {
     return rows;
 }
 
-namespace {
+TempFolder::TempFolder() : path(support::MakeUniqueFolder("tolvaan-ui-")) {}
 
-void RemoveTree(const std::string& path) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            std::string child = path + "\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(child);
-            else
-                DeleteFileA(child.c_str());
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryA(path.c_str());
-}
-
-}  // namespace
-
-TempFolder::TempFolder() {
-    char temp[MAX_PATH] = "";
-    GetTempPathA(MAX_PATH, temp);
-    std::string base = std::string(temp) + "tolvaan-ui-" + std::to_string(GetCurrentProcessId()) + "-";
-    for (int n = 0;; ++n) {
-        path = base + std::to_string(n);
-        if (CreateDirectoryA(path.c_str(), nullptr)) break;
-    }
-}
-
-TempFolder::~TempFolder() { RemoveTree(path); }
+TempFolder::~TempFolder() { support::RemoveTree(path); }
 
 void TempFolder::MakeDirectory(const std::string& relative) const {
     CreateDirectoryA((*this / relative).c_str(), nullptr);
 }
 
 void TempFolder::MakeFile(const std::string& relative, const std::string& content) const {
-    HANDLE file = CreateFileA((*this / relative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
-    CloseHandle(file);
+    support::WriteWholeFile(*this / relative, content);
 }
 
 bool TempFolder::Exists(const std::string& relative) const {
@@ -100,15 +67,7 @@ std::string TempFolder::ShortNameOf(const std::string& relative) const {
 }
 
 std::string TempFolder::ReadFile(const std::string& relative) const {
-    HANDLE file = CreateFileA((*this / relative).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {};
-    std::string content;
-    char buffer[4096];
-    DWORD got = 0;
-    while (::ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got > 0) content.append(buffer, got);
-    CloseHandle(file);
-    return content;
+    return support::ReadWholeFile(*this / relative);
 }
 
 void MakeSampleTree(const TempFolder& folder) {
