@@ -15,11 +15,10 @@ struct LoadResult {
 };
 
 LoadResult LoadFile(const std::string& path) {
-    TestEngine engine;
-    RecordingOwner owner(&engine);
-    engine.SetOwner(&owner);
-    engine.SetBackupPath(path);
-    engine.Load();
+    ObservedEngine observed;
+    TestEngine& engine = observed.engine;
+    RecordingOwner& owner = observed.owner;
+    observed.Load(path);
     return {engine.GetDirCount(), engine.GetFileCount(), owner.Texts()};
 }
 
@@ -99,12 +98,10 @@ TEST_CASE("a file held open without sharing is neither renamed nor lost") {
     WriteFile(tree / "Free Long File.txt", "free");
     CheckAliasesDistinct(tree.Path());
     const std::string alias = AliasOf(tree / "Held Open File.txt");
-    TestEngine engine;
-    RecordingOwner owner(&engine);
-    engine.SetOwner(&owner);
-    engine.SetRootDir(tree.Path());
-    engine.SetBackupPath(out / "held.bkp");
-    engine.Save(true);
+    ObservedEngine observed;
+    TestEngine& engine = observed.engine;
+    RecordingOwner& owner = observed.owner;
+    observed.Save(tree.Path(), out / "held.bkp", true);
     owner.events.clear();
 
     HANDLE held = CreateFileA((tree / "Held Open File.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -129,12 +126,10 @@ TEST_CASE("read-only items take their short and long names") {
     MakeDir(tree / "Read Only Folder");
     SetFileAttributesA((tree / "Read Only Document.txt").c_str(), FILE_ATTRIBUTE_READONLY);
     SetFileAttributesA((tree / "Read Only Folder").c_str(), FILE_ATTRIBUTE_READONLY);
-    TestEngine engine;
-    RecordingOwner owner(&engine);
-    engine.SetOwner(&owner);
-    engine.SetRootDir(tree.Path());
-    engine.SetBackupPath(out / "ro.bkp");
-    engine.Save(true);
+    ObservedEngine observed;
+    TestEngine& engine = observed.engine;
+    RecordingOwner& owner = observed.owner;
+    observed.Save(tree.Path(), out / "ro.bkp", true);
     const auto original = Snapshot(tree.Path());
     engine.Spoil();
     CHECK(Snapshot(tree.Path()) != original);
@@ -149,11 +144,10 @@ TEST_CASE("duplicate entries: the first rename wins, the copy fails, nothing is 
     const std::string line = "File\tTwice Listed File.txt\t" + alias + "\t" + tree.Path() + "\n";
     TempDir files;
     WriteFile(files / "dup.bkp", "x\n" + line + line);
-    TestEngine engine;
-    RecordingOwner owner(&engine);
-    engine.SetOwner(&owner);
-    engine.SetBackupPath(files / "dup.bkp");
-    engine.Load();
+    ObservedEngine observed;
+    TestEngine& engine = observed.engine;
+    RecordingOwner& owner = observed.owner;
+    observed.Load(files / "dup.bkp");
     engine.Spoil();
     CHECK(ReadFile(tree / alias) == "twice");
     engine.Restore();
@@ -177,11 +171,10 @@ TEST_CASE("an entry whose directory is a file, or empty, renames nothing") {
     for (const std::string& entry : entries) {
         CAPTURE(entry);
         WriteFile(files / "odd.bkp", "x\n" + entry);
-        TestEngine engine;
-        RecordingOwner owner(&engine);
-        engine.SetOwner(&owner);
-        engine.SetBackupPath(files / "odd.bkp");
-        engine.Load();
+        ObservedEngine observed;
+        TestEngine& engine = observed.engine;
+        RecordingOwner& owner = observed.owner;
+        observed.Load(files / "odd.bkp");
         engine.Spoil();
         engine.Restore();
         std::vector<std::string> renames = owner.TextsStartingWith("rename ");
@@ -199,10 +192,9 @@ TEST_CASE("a wide directory of 10 000 long names is saved whole") {
         for (int k = 0, n = i; k < 4; ++k, n /= 26) prefix += static_cast<char>('A' + n % 26);
         WriteFile(tree / (prefix + " wide item.txt"), "");
     }
-    TestEngine engine;
-    engine.SetRootDir(tree.Path());
-    engine.SetBackupPath(out / "wide.bkp");
-    engine.Save(true);
+    ObservedEngine observed;
+    observed.Save(tree.Path(), out / "wide.bkp", true);
+    const TestEngine& engine = observed.engine;
     CHECK(engine.GetFileCount() == 10000);
     CHECK(Lines(ReadFile(out / "wide.bkp")).size() == 10008);
 }
@@ -215,12 +207,10 @@ TEST_CASE("a tree 100 levels deep: the walk stops where ANSI paths end, and what
         path += L"\\Level " + std::to_wstring(level) + L" dir";
         REQUIRE(CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr));
     }
-    TestEngine engine;
-    RecordingOwner owner(&engine);
-    engine.SetOwner(&owner);
-    engine.SetRootDir(tree.Path());
-    engine.SetBackupPath(out / "deep.bkp");
-    engine.Save(true);
+    ObservedEngine observed;
+    TestEngine& engine = observed.engine;
+    RecordingOwner& owner = observed.owner;
+    observed.Save(tree.Path(), out / "deep.bkp", true);
     const int saved = engine.GetDirCount();
     CHECK(saved > 5);
     CHECK(saved < 100);

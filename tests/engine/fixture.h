@@ -89,4 +89,21 @@ protected:
     void ShowWriteError() override { ++writeErrors; }
 };
 
+// An engine with a recording owner attached.
+struct ObservedEngine {
+    TestEngine engine;
+    RecordingOwner owner{&engine};
+
+    ObservedEngine() { engine.SetOwner(&owner); }
+    void Save(const std::string& root, const std::string& backup, bool subdirs) {
+        engine.SetRootDir(root);
+        engine.SetBackupPath(backup);
+        engine.Save(subdirs);
+    }
+    void Load(const std::string& backup) {
+        engine.SetBackupPath(backup);
+        engine.Load();
+    }
+};
+
 }  // namespace fixture

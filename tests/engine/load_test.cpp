@@ -17,9 +17,9 @@ LoadedModel LoadBytes(const std::string& bytes, const std::string& rootBefore = 
                       bool subdirsBefore = true) {
     TempDir dir;
     WriteFile(dir / "in.bkp", bytes);
-    TestEngine engine;
-    RecordingOwner owner(&engine);
-    engine.SetOwner(&owner);
+    ObservedEngine observed;
+    TestEngine& engine = observed.engine;
+    RecordingOwner& owner = observed.owner;
     // A save of an empty tree sets the flag; the root is set directly.
     engine.SetRootDir(dir / "empty");
     MakeDir(dir / "empty");
@@ -103,11 +103,10 @@ TEST_CASE("a line of several thousand bytes and lines across block boundaries ar
 TEST_CASE("loading reports each entry before it enters the model") {
     TempDir dir;
     WriteFile(dir / "in.bkp", "x\nDir\tA Dir\tADIR~1\tc:\\\nFile\tA File\tAFIL~1\tc:\\\nFile\tB\tB~1\tc:\\\n");
-    TestEngine engine;
-    RecordingOwner owner(&engine);
-    engine.SetOwner(&owner);
-    engine.SetBackupPath(dir / "in.bkp");
-    engine.Load();
+    ObservedEngine observed;
+    TestEngine& engine = observed.engine;
+    RecordingOwner& owner = observed.owner;
+    observed.Load(dir / "in.bkp");
     REQUIRE(owner.events.size() == 5);
     CHECK(owner.events[0].text == "load started");
     CHECK(owner.events[1].dirCount == 0);
@@ -138,12 +137,11 @@ TEST_CASE("loading reports each entry before it enters the model") {
 
 TEST_CASE("a backup file that cannot be opened loads nothing and says so to nobody") {
     TempDir dir;
-    TestEngine engine;
-    RecordingOwner owner(&engine);
-    engine.SetOwner(&owner);
+    ObservedEngine observed;
+    TestEngine& engine = observed.engine;
+    RecordingOwner& owner = observed.owner;
     engine.SetRootDir("c:\\Before");
-    engine.SetBackupPath(dir / "missing.bkp");
-    engine.Load();
+    observed.Load(dir / "missing.bkp");
     CHECK(owner.Texts() == std::vector<std::string>{"load started", "load finished"});
     CHECK(engine.GetRootDir() == "c:\\Before");
     CHECK(engine.GetFileCount() + engine.GetDirCount() == 0);
@@ -155,12 +153,10 @@ TEST_CASE("what a save writes loads back into the same model") {
     WriteFile(tree / "Long Folder\\Long File Name.txt", "a");
     WriteFile(tree / "Отчёт.txt", "b");
     CheckAliasesDistinct(tree.Path());
-    TestEngine engine;
-    RecordingOwner owner(&engine);
-    engine.SetOwner(&owner);
-    engine.SetRootDir(tree.Path());
-    engine.SetBackupPath(out / "round.bkp");
-    engine.Save(true);
+    ObservedEngine observed;
+    TestEngine& engine = observed.engine;
+    RecordingOwner& owner = observed.owner;
+    observed.Save(tree.Path(), out / "round.bkp", true);
     std::vector<std::string> saved;
     for (const std::string& t : owner.Texts()) {
         if (t.rfind("dir ", 0) == 0 || t.rfind("file ", 0) == 0) {

@@ -8,18 +8,12 @@ using namespace fixture;
 
 namespace {
 
-struct SavedTree {
+struct SavedTree : ObservedEngine {
     TempDir tree, out;
-    TestEngine engine;
-    RecordingOwner owner{&engine};
-
-    SavedTree() { engine.SetOwner(&owner); }
 
     void Save() {
         CheckAliasesDistinct(tree.Path());
-        engine.SetRootDir(tree.Path());
-        engine.SetBackupPath(out / "tree.bkp");
-        engine.Save(true);
+        ObservedEngine::Save(tree.Path(), out / "tree.bkp", true);
         owner.events.clear();
     }
     std::vector<std::string> Renames() const { return owner.TextsStartingWith("rename "); }
@@ -146,11 +140,10 @@ TEST_CASE("outcomes come as: first-sweep successes, then retries, directories be
     bytes += "File\tReal File Name.txt\t" + AliasOf(tree / "Real File Name.txt") + "\t" + tree.Path() + "\n";
     bytes += "File\tGone File.txt\tGONE~1.TXT\t" + tree.Path() + "\n";
     WriteFile(tree / "model.bkp", bytes);
-    TestEngine engine;
-    RecordingOwner owner(&engine);
-    engine.SetOwner(&owner);
-    engine.SetBackupPath(tree / "model.bkp");
-    engine.Load();
+    ObservedEngine observed;
+    TestEngine& engine = observed.engine;
+    RecordingOwner& owner = observed.owner;
+    observed.Load(tree / "model.bkp");
     owner.events.clear();
     engine.Spoil();
     engine.Restore();
@@ -174,9 +167,9 @@ TEST_CASE("outcomes come as: first-sweep successes, then retries, directories be
 }
 
 TEST_CASE("an empty model reports nothing") {
-    TestEngine engine;
-    RecordingOwner owner(&engine);
-    engine.SetOwner(&owner);
+    ObservedEngine observed;
+    TestEngine& engine = observed.engine;
+    RecordingOwner& owner = observed.owner;
     engine.Restore();
     engine.Spoil();
     CHECK(owner.events.empty());
@@ -225,11 +218,10 @@ TEST_CASE("a hostile backup file renames nothing outside its directory and loses
         const auto before = Snapshot(sandbox.Path());
         std::string bytes = "x\nFile\t" + e.longName + "\t" + e.shortName + "\t" + victim + "\n";
         WriteFile(files / "hostile.bkp", bytes);
-        TestEngine engine;
-        RecordingOwner owner(&engine);
-        engine.SetOwner(&owner);
-        engine.SetBackupPath(files / "hostile.bkp");
-        engine.Load();
+        ObservedEngine observed;
+        TestEngine& engine = observed.engine;
+        RecordingOwner& owner = observed.owner;
+        observed.Load(files / "hostile.bkp");
         for (int pass = 0; pass < 2; ++pass) {
             owner.events.clear();
             if (pass == 0)
@@ -262,11 +254,10 @@ TEST_CASE("a short path of 256 to 259 characters is still found by a restore") {
     REQUIRE((dir + "\\" + alias).size() == 257);
     std::string bytes = "x\nFile\t" + longName + "\t" + alias + "\t" + dir + "\n";
     WriteFile(tree / "deep.bkp", bytes);
-    TestEngine engine;
-    RecordingOwner owner(&engine);
-    engine.SetOwner(&owner);
-    engine.SetBackupPath(tree / "deep.bkp");
-    engine.Load();
+    ObservedEngine observed;
+    TestEngine& engine = observed.engine;
+    RecordingOwner& owner = observed.owner;
+    observed.Load(tree / "deep.bkp");
     engine.Spoil();
     REQUIRE(Exists(dir + "\\" + alias));
     CHECK(AliasOf(dir + "\\" + alias).empty());  // really renamed, not just aliased

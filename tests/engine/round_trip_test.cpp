@@ -50,13 +50,11 @@ TEST_CASE("round trips on generated trees") {
         CheckAliasesDistinct(tree.Path());
         const auto original = Snapshot(tree.Path());
 
-        TestEngine engine;
-        engine.SetRootDir(tree.Path());
-        engine.SetBackupPath(out / "round.bkp");
-        engine.Save(true);
+        ObservedEngine observed;
+        TestEngine& engine = observed.engine;
+        observed.Save(tree.Path(), out / "round.bkp", true);
         engine.Reset();
-        engine.SetBackupPath(out / "round.bkp");
-        engine.Load();
+        observed.Load(out / "round.bkp");
 
         engine.Restore();
         CHECK(Snapshot(tree.Path()) == original);  // restore on an intact tree changes nothing

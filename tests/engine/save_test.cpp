@@ -82,12 +82,10 @@ void MakeMixedTree(const TempDir& tree) {
 TEST_CASE("a save writes the header and one line per item whose name differs from its short name") {
     TempDir tree, out;
     MakeMixedTree(tree);
-    TestEngine engine;
-    RecordingOwner owner(&engine);
-    engine.SetOwner(&owner);
-    engine.SetRootDir(tree.Path());
-    engine.SetBackupPath(out / "names.bkp");
-    engine.Save(true);
+    ObservedEngine observed;
+    TestEngine& engine = observed.engine;
+    RecordingOwner& owner = observed.owner;
+    observed.Save(tree.Path(), out / "names.bkp", true);
 
     std::vector<std::string> lines = Lines(ReadFile(out / "names.bkp"));
     CheckHeader(lines, tree.Path(), "1");
@@ -128,12 +126,10 @@ TEST_CASE("a save writes the header and one line per item whose name differs fro
 TEST_CASE("a save without subdirectories records the root's directories as files and enters none") {
     TempDir tree, out;
     MakeMixedTree(tree);
-    TestEngine engine;
-    RecordingOwner owner(&engine);
-    engine.SetOwner(&owner);
-    engine.SetRootDir(tree.Path());
-    engine.SetBackupPath(out / "flat.bkp");
-    engine.Save(false);
+    ObservedEngine observed;
+    TestEngine& engine = observed.engine;
+    RecordingOwner& owner = observed.owner;
+    observed.Save(tree.Path(), out / "flat.bkp", false);
 
     std::vector<std::string> lines = Lines(ReadFile(out / "flat.bkp"));
     CheckHeader(lines, tree.Path(), "0");
@@ -150,12 +146,10 @@ TEST_CASE("a save without subdirectories records the root's directories as files
 
 TEST_CASE("a root that cannot be enumerated still gives the header and the frame calls") {
     TempDir out;
-    TestEngine engine;
-    RecordingOwner owner(&engine);
-    engine.SetOwner(&owner);
-    engine.SetRootDir(out / "no such folder");
-    engine.SetBackupPath(out / "empty.bkp");
-    engine.Save(true);
+    ObservedEngine observed;
+    TestEngine& engine = observed.engine;
+    RecordingOwner& owner = observed.owner;
+    observed.Save(out / "no such folder", out / "empty.bkp", true);
     std::vector<std::string> lines = Lines(ReadFile(out / "empty.bkp"));
     CHECK(lines.size() == 8);
     CheckHeader(lines, out / "no such folder", "1");
@@ -186,12 +180,10 @@ TEST_CASE("the backup file inside the scanned tree is found like any other file"
 TEST_CASE("a second save replaces the file and appends its entries to the model") {
     TempDir tree, out;
     WriteFile(tree / "First Long Name.txt", "1");
-    TestEngine engine;
-    RecordingOwner owner(&engine);
-    engine.SetOwner(&owner);
-    engine.SetRootDir(tree.Path());
-    engine.SetBackupPath(out / "twice.bkp");
-    engine.Save(true);
+    ObservedEngine observed;
+    TestEngine& engine = observed.engine;
+    RecordingOwner& owner = observed.owner;
+    observed.Save(tree.Path(), out / "twice.bkp", true);
     WriteFile(out / "twice.bkp", std::string(5000, 'x'));  // old content the next save must drop
     engine.Save(true);
 
@@ -209,12 +201,10 @@ TEST_CASE("an unwritable backup path shows the write error once and the save goe
     TempDir tree, out;
     WriteFile(tree / "Long Name One.txt", "1");
     WriteFile(tree / "Long Name Two.txt", "2");
-    TestEngine engine;
-    RecordingOwner owner(&engine);
-    engine.SetOwner(&owner);
-    engine.SetRootDir(tree.Path());
-    engine.SetBackupPath(out / "missing folder\\names.bkp");
-    engine.Save(true);
+    ObservedEngine observed;
+    TestEngine& engine = observed.engine;
+    RecordingOwner& owner = observed.owner;
+    observed.Save(tree.Path(), out / "missing folder\\names.bkp", true);
     CHECK(engine.writeErrors == 1);
     CHECK(engine.GetFileCount() == 2);
     CHECK(owner.TextsStartingWith("file Long Name").size() == 2);
@@ -223,13 +213,11 @@ TEST_CASE("an unwritable backup path shows the write error once and the save goe
 
 TEST_CASE("a drive root handed over as \"c:\" gives whole long names and the directory \"c:\"") {
     // The prefix's C: drive holds "Program Files" (a long name) at its root.
-    TestEngine engine;
-    RecordingOwner owner(&engine);
-    engine.SetOwner(&owner);
+    ObservedEngine observed;
+    TestEngine& engine = observed.engine;
+    RecordingOwner& owner = observed.owner;
     TempDir out;
-    engine.SetRootDir("c:");
-    engine.SetBackupPath(out / "root.bkp");
-    engine.Save(false);
+    observed.Save("c:", out / "root.bkp", false);
     std::vector<std::string> entries = EntryLines(out / "root.bkp");
     std::string expected = "File\tProgram Files\t" + AliasOf("c:\\Program Files") + "\tc:\n";
     CHECK(std::count(entries.begin(), entries.end(), expected) == 1);
@@ -246,12 +234,10 @@ TEST_CASE("a name outside the ANSI code page is reported without names and never
     REQUIRE(file != INVALID_HANDLE_VALUE);
     CloseHandle(file);
     WriteFile(tree / "Plain Long Name.txt", "x");
-    TestEngine engine;
-    RecordingOwner owner(&engine);
-    engine.SetOwner(&owner);
-    engine.SetRootDir(tree.Path());
-    engine.SetBackupPath(out / "ansi.bkp");
-    engine.Save(true);
+    ObservedEngine observed;
+    TestEngine& engine = observed.engine;
+    RecordingOwner& owner = observed.owner;
+    observed.Save(tree.Path(), out / "ansi.bkp", true);
     std::vector<std::string> entries = EntryLines(out / "ansi.bkp");
     REQUIRE(entries.size() == 1);
     CHECK(entries[0].rfind("File\tPlain Long Name.txt\t", 0) == 0);
@@ -271,12 +257,10 @@ TEST_CASE("a directory link is recorded but not entered") {
         MESSAGE("symbolic links are not available here; skipped");
         return;
     }
-    TestEngine engine;
-    RecordingOwner owner(&engine);
-    engine.SetOwner(&owner);
-    engine.SetRootDir(tree.Path());
-    engine.SetBackupPath(out / "links.bkp");
-    engine.Save(true);
+    ObservedEngine observed;
+    TestEngine& engine = observed.engine;
+    RecordingOwner& owner = observed.owner;
+    observed.Save(tree.Path(), out / "links.bkp", true);
     // Real Folder, Inside File.txt and the link itself; nothing seen through it.
     CHECK(engine.GetDirCount() + engine.GetFileCount() == 3);
     CHECK(owner.Texts().size() == 5);
