@@ -1,4 +1,7 @@
 // The folder chooser and the About box, opened from the main window.
+#include <windows.h>
+#include <commctrl.h>
+
 #include <string>
 
 #include "cases.h"
@@ -9,9 +12,11 @@
 namespace {
 
 constexpr int kDirectoryEdit = 1000, kBrowseButton = 1002;
-constexpr int kChooserPathEdit = 1000, kChooserGoButton = 1002;
+constexpr int kChooserPathEdit = 1000, kChooserTree = 1001, kChooserGoButton = 1002;
 constexpr int kAboutCommand = 16;
 const char kChooserCaption[] = "Выбор каталога";
+const char kPickFolder[] = "Выберите папку.";
+const char kWarningCaption[] = "Внимание";
 const char kAboutCaption[] = "About Tolvaan";
 // Some directory other than the one the chooser opens on.
 const char kEarlierDirectory[] = "c:\\windows";
@@ -22,7 +27,7 @@ std::string Lowered(std::string text) {
 }
 
 // The box the main window opened, modal: owned by it, which is disabled.
-bool IsModalOverMain(const WindowDriver& driver, HWND box, const std::string& what) {
+bool CheckModalOverMain(const WindowDriver& driver, HWND box, const std::string& what) {
     Check(box != nullptr, what + " came up");
     if (!box) return false;
     Check(GetWindow(box, GW_OWNER) == driver.Main(), what + " is owned by the main window");
@@ -39,7 +44,7 @@ void CheckClosed(const WindowDriver& driver, HWND box, const std::string& what) 
 HWND OpenChooser(WindowDriver& driver) {
     driver.Click(kBrowseButton);
     HWND chooser = driver.WaitForBox(kChooserCaption);
-    if (!IsModalOverMain(driver, chooser, "the chooser")) return nullptr;
+    if (!CheckModalOverMain(driver, chooser, "the chooser")) return nullptr;
     std::string opening = WindowDriver::ControlText(chooser, kChooserPathEdit);
     Check(opening == "C:\\", "the chooser opens on drive C:, got: " + opening);
     return chooser;
@@ -71,6 +76,35 @@ void ChooseFolder(WindowDriver& driver, bool confirm) {
     Check(field == expected, "the directory field holds " + expected + ", got: " + field);
 }
 
+// The computer folder, the parent of drive C:, has no file-system path.
+void SelectComputerFolder(HWND chooser) {
+    HWND tree = GetDlgItem(chooser, kChooserTree);
+    auto drive = reinterpret_cast<LPARAM>(TreeView_GetSelection(tree));
+    SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, SendMessageA(tree, TVM_GETNEXTITEM, TVGN_PARENT, drive));
+    std::string path = WindowDriver::ControlText(chooser, kChooserPathEdit);
+    Check(path.empty(), "the computer folder has no path, the edit holds: " + path);
+}
+
+void RefuseVirtualFolder(WindowDriver& driver) {
+    driver.SetText(kDirectoryEdit, kEarlierDirectory);
+    HWND chooser = OpenChooser(driver);
+    if (!chooser) return;
+    SelectComputerFolder(chooser);
+    WindowDriver::ClickIn(chooser, IDOK);
+    HWND warning = WindowDriver::WaitForBoxOf(chooser);
+    Check(warning != nullptr, "OK without a path brings a warning over the chooser");
+    if (!warning) return;
+    std::string text = WindowDriver::BoxText(warning), caption = WindowDriver::CaptionOf(warning);
+    Check(text == kPickFolder && caption == kWarningCaption, "the warning: " + caption + ": " + text);
+    WindowDriver::ClickIn(warning, IDOK);
+    Check(WindowDriver::WaitUntilGone(warning), "the warning closed");
+    Check(IsWindowVisible(chooser) != FALSE, "the chooser stays open after the warning");
+    WindowDriver::ClickIn(chooser, IDCANCEL);
+    CheckClosed(driver, chooser, "the chooser");
+    std::string field = driver.Text(kDirectoryEdit);
+    Check(field == kEarlierDirectory, "the directory field is unchanged, got: " + field);
+}
+
 struct Opening {
     const char* name;
     UINT message;
@@ -88,7 +122,7 @@ void ClickCloseButton(HWND box) { WindowDriver::ClickIn(box, IDOK); }
 void OpenAndCloseAbout(WindowDriver& driver, const Opening& opening, const Closing& closing) {
     PostMessageA(driver.Main(), opening.message, kAboutCommand, 0);
     HWND box = driver.WaitForBox(kAboutCaption);
-    if (!IsModalOverMain(driver, box, "the About box")) return;
+    if (!CheckModalOverMain(driver, box, "the About box")) return;
     closing.close(box);
     CheckClosed(driver, box, "the About box");
 }
@@ -101,6 +135,7 @@ std::vector<Case> FolderChooserCases() {
          [](WindowDriver& driver) { ChooseFolder(driver, true); }},
         {"folder chooser: Cancel leaves the directory field as it was",
          [](WindowDriver& driver) { ChooseFolder(driver, false); }},
+        {"folder chooser: OK on the computer folder warns and keeps the chooser open", RefuseVirtualFolder},
     };
 }
 
@@ -111,6 +146,8 @@ std::vector<Case> AboutBoxCases() {
     for (const Opening& opening : openings)
         for (const Closing& closing : closings)
             cases.push_back({std::string("About box: opened from ") + opening.name + ", closed by " + closing.name,
-                             [opening, closing](WindowDriver& driver) { OpenAndCloseAbout(driver, opening, closing); }});
+                             [opening, closing](WindowDriver& driver) {
+                                 OpenAndCloseAbout(driver, opening, closing);
+                             }});
     return cases;
 }

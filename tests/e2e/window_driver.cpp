@@ -133,11 +133,9 @@ bool WindowDriver::WaitForExit(DWORD milliseconds) {
     return ended;
 }
 
-std::string WindowDriver::Caption() const { return WindowText(main); }
+std::string WindowDriver::CaptionOf(HWND window) { return WindowText(window); }
 
 void WindowDriver::Command(int commandId) const { PostMessageA(main, WM_COMMAND, commandId, 0); }
-
-void WindowDriver::SysCommand(int commandId) const { PostMessageA(main, WM_SYSCOMMAND, commandId, 0); }
 
 void WindowDriver::SendCommand(int commandId) const {
     SendMessageTimeoutA(main, WM_COMMAND, commandId, 0, SMTO_NORMAL, kPatience, nullptr);
@@ -164,25 +162,25 @@ std::string WindowDriver::ListCell(int row, int column) const {
     return text.data();
 }
 
-HWND WindowDriver::OwnedDialog(bool fileDialog) const {
-    return WaitFor([this, fileDialog] {
-        Search search{0, main, fileDialog, nullptr};
+HWND WindowDriver::OwnedDialog(HWND owner, bool fileDialog) {
+    return WaitFor([owner, fileDialog] {
+        Search search{0, owner, fileDialog, nullptr};
         EnumWindows(FindOwned, reinterpret_cast<LPARAM>(&search));
         return search.found;
     });
 }
 
 bool WindowDriver::Answer(const std::string& text, int button) {
-    HWND box = OwnedDialog(false);
+    HWND box = WaitForBoxOf(main);
     if (!box) return false;
-    lastBoxText = WindowText(GetDlgItem(box, kBoxTextId));
+    lastBoxText = BoxText(box);
     if (lastBoxText != text) return false;
     ClickIn(box, button);
     return WaitUntilGone(box);
 }
 
 bool WindowDriver::ChooseFile(const std::string& path) {
-    HWND dialog = OwnedDialog(true);
+    HWND dialog = OwnedDialog(main, true);
     if (!dialog) return false;
     HWND combo = FindWindowExA(GetDlgItem(dialog, kFileNameCombo), nullptr, "ComboBox", nullptr);
     HWND edit = combo ? FindWindowExA(combo, nullptr, "Edit", nullptr) : nullptr;
@@ -193,6 +191,8 @@ bool WindowDriver::ChooseFile(const std::string& path) {
     PostMessageA(ok, BM_CLICK, 0, 0);
     return WaitUntilGone(dialog);
 }
+
+std::string WindowDriver::BoxText(HWND box) { return WindowText(GetDlgItem(box, kBoxTextId)); }
 
 HWND WindowDriver::WaitForBox(const std::string& caption) const {
     return WaitFor([this, &caption] {

@@ -21,12 +21,11 @@ public:
     HWND Main() const { return main; }
 
     std::string Text(int controlId) const { return ControlText(main, controlId); }
-    std::string Caption() const;
+    std::string Caption() const { return CaptionOf(main); }
     void SetText(int controlId, const std::string& text) const { SetControlText(main, controlId, text); }
     // Posted: a button that opens a modal box would block a sent click.
     void Click(int controlId) const { ClickIn(main, controlId); }
     void Command(int commandId) const;
-    void SysCommand(int commandId) const;
     // Sent, for commands that open no box: returns when the command is done.
     void SendCommand(int commandId) const;
     int ListCount() const;
@@ -46,6 +45,10 @@ public:
     bool SaveScreenshot(const std::string& path) const;
     std::string LastBoxText() const { return lastBoxText; }
 
+    // Waits for a message box (or any dialog but a file dialog) of the owner.
+    static HWND WaitForBoxOf(HWND owner) { return OwnedDialog(owner, false); }
+    static std::string BoxText(HWND box);
+    static std::string CaptionOf(HWND window);
     // Waits for a shown dialog of the program with this caption.
     HWND WaitForBox(const std::string& caption) const;
     static bool WaitUntilGone(HWND window);
@@ -57,7 +60,7 @@ public:
     static void PressKey(HWND box, WORD key);
 
 private:
-    HWND OwnedDialog(bool fileDialog) const;
+    static HWND OwnedDialog(HWND owner, bool fileDialog);
     void Settle() const;
 
     PROCESS_INFORMATION process{};
