@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kFileNameCombo = 0x47C;
 constexpr int kBoxTextId = 0xFFFF;
+
 template <class Find>
 HWND WaitFor(Find find) {
     HWND found = nullptr;
