@@ -4,19 +4,18 @@
 
 #include <vector>
 
+#include "polling.h"
+
 namespace {
 
 constexpr int kFileNameCombo = 0x47C;
 constexpr int kBoxTextId = 0xFFFF;
-constexpr DWORD kPatience = 60000;  // ms to wait for a window
 
 template <class Find>
 HWND WaitFor(Find find) {
-    for (DWORD waited = 0; waited < kPatience; waited += 50) {
-        if (HWND found = find()) return found;
-        Sleep(50);
-    }
-    return nullptr;
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = find()) != nullptr; });
+    return found;
 }
 
 std::string ClassOf(HWND window) {
@@ -57,6 +56,23 @@ BOOL CALLBACK FindOwned(HWND window, LPARAM data) {
         return TRUE;
     bool isFileDialog = GetDlgItem(window, kFileNameCombo) != nullptr;
     if (isFileDialog != search->fileDialog) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+struct CaptionSearch {
+    DWORD process;
+    const std::string& caption;
+    HWND found;
+};
+
+BOOL CALLBACK FindByCaption(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<CaptionSearch*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != search->process || ClassOf(window) != "#32770" || !IsWindowVisible(window) ||
+        WindowText(window) != search->caption)
+        return TRUE;
     search->found = window;
     return FALSE;
 }
@@ -118,15 +134,7 @@ bool WindowDriver::WaitForExit(DWORD milliseconds) {
     return ended;
 }
 
-std::string WindowDriver::Text(int controlId) const { return WindowText(GetDlgItem(main, controlId)); }
-
-std::string WindowDriver::Caption() const { return WindowText(main); }
-
-void WindowDriver::SetText(int controlId, const std::string& text) const {
-    SendMessageA(GetDlgItem(main, controlId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
-void WindowDriver::Click(int controlId) const { PostMessageA(GetDlgItem(main, controlId), BM_CLICK, 0, 0); }
+std::string WindowDriver::CaptionOf(HWND window) { return WindowText(window); }
 
 void WindowDriver::Command(int commandId) const { PostMessageA(main, WM_COMMAND, commandId, 0); }
 
@@ -155,25 +163,25 @@ std::string WindowDriver::ListCell(int row, int column) const {
     return text.data();
 }
 
-HWND WindowDriver::OwnedDialog(bool fileDialog) const {
-    return WaitFor([this, fileDialog] {
-        Search search{0, main, fileDialog, nullptr};
+HWND WindowDriver::OwnedDialog(HWND owner, bool fileDialog) {
+    return WaitFor([owner, fileDialog] {
+        Search search{0, owner, fileDialog, nullptr};
         EnumWindows(FindOwned, reinterpret_cast<LPARAM>(&search));
         return search.found;
     });
 }
 
 bool WindowDriver::Answer(const std::string& text, int button) {
-    HWND box = OwnedDialog(false);
+    HWND box = WaitForBoxOf(main);
     if (!box) return false;
-    lastBoxText = WindowText(GetDlgItem(box, kBoxTextId));
+    lastBoxText = BoxText(box);
     if (lastBoxText != text) return false;
-    PostMessageA(GetDlgItem(box, button), BM_CLICK, 0, 0);
-    return WaitFor([box] { return IsWindow(box) ? nullptr : GetDesktopWindow(); }) != nullptr;
+    ClickIn(box, button);
+    return WaitUntilGone(box);
 }
 
 bool WindowDriver::ChooseFile(const std::string& path) {
-    HWND dialog = OwnedDialog(true);
+    HWND dialog = OwnedDialog(main, true);
     if (!dialog) return false;
     HWND combo = FindWindowExA(GetDlgItem(dialog, kFileNameCombo), nullptr, "ComboBox", nullptr);
     HWND edit = combo ? FindWindowExA(combo, nullptr, "Edit", nullptr) : nullptr;
@@ -182,7 +190,41 @@ bool WindowDriver::ChooseFile(const std::string& path) {
     if (!edit || !ok) return false;
     SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
     PostMessageA(ok, BM_CLICK, 0, 0);
-    return WaitFor([dialog] { return IsWindow(dialog) ? nullptr : GetDesktopWindow(); }) != nullptr;
+    return WaitUntilGone(dialog);
+}
+
+std::string WindowDriver::BoxText(HWND box) { return WindowText(GetDlgItem(box, kBoxTextId)); }
+
+HWND WindowDriver::WaitForBox(const std::string& caption) const {
+    return WaitFor([this, &caption] {
+        CaptionSearch search{process.dwProcessId, caption, nullptr};
+        EnumWindows(FindByCaption, reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    });
+}
+
+bool WindowDriver::WaitUntilGone(HWND window) {
+    return WaitUntil([window] { return !IsWindow(window); });
+}
+
+std::string WindowDriver::ControlText(HWND dialog, int controlId) { return WindowText(GetDlgItem(dialog, controlId)); }
+
+void WindowDriver::SetControlText(HWND dialog, int controlId, const std::string& text) {
+    SendMessageA(GetDlgItem(dialog, controlId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void WindowDriver::ClickIn(HWND dialog, int controlId) {
+    PostMessageA(GetDlgItem(dialog, controlId), BM_CLICK, 0, 0);
+}
+
+// The focus of another program's thread is read through its thread info.
+void WindowDriver::PressKey(HWND box, WORD key) {
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof(thread);
+    GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &thread);
+    HWND target = IsChild(box, thread.hwndFocus) ? thread.hwndFocus : box;
+    PostMessageA(target, WM_KEYDOWN, key, 1);
+    PostMessageA(target, WM_KEYUP, key, 0xC0000001);
 }
 
 // The program reads the chord when it takes the click; it must have taken

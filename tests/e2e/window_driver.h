@@ -20,11 +20,11 @@ public:
     bool WaitForExit(DWORD milliseconds);
     HWND Main() const { return main; }
 
-    std::string Text(int controlId) const;
-    std::string Caption() const;
-    void SetText(int controlId, const std::string& text) const;
+    std::string Text(int controlId) const { return ControlText(main, controlId); }
+    std::string Caption() const { return CaptionOf(main); }
+    void SetText(int controlId, const std::string& text) const { SetControlText(main, controlId, text); }
     // Posted: a button that opens a modal box would block a sent click.
-    void Click(int controlId) const;
+    void Click(int controlId) const { ClickIn(main, controlId); }
     void Command(int commandId) const;
     // Sent, for commands that open no box: returns when the command is done.
     void SendCommand(int commandId) const;
@@ -45,8 +45,22 @@ public:
     bool SaveScreenshot(const std::string& path) const;
     std::string LastBoxText() const { return lastBoxText; }
 
+    // Waits for a message box (or any dialog but a file dialog) of the owner.
+    static HWND WaitForBoxOf(HWND owner) { return OwnedDialog(owner, false); }
+    static std::string BoxText(HWND box);
+    static std::string CaptionOf(HWND window);
+    // Waits for a shown dialog of the program with this caption.
+    HWND WaitForBox(const std::string& caption) const;
+    static bool WaitUntilGone(HWND window);
+    static std::string ControlText(HWND dialog, int controlId);
+    static void SetControlText(HWND dialog, int controlId, const std::string& text);
+    static void ClickIn(HWND dialog, int controlId);
+    // Posted to the box's control that has the focus, as the keyboard would
+    // send it; the box's modal loop handles it.
+    static void PressKey(HWND box, WORD key);
+
 private:
-    HWND OwnedDialog(bool fileDialog) const;
+    static HWND OwnedDialog(HWND owner, bool fileDialog);
     void Settle() const;
 
     PROCESS_INFORMATION process{};

@@ -8,6 +8,7 @@
 #include "folder/folder_dialog.h"
 #include "res/folder_ids.h"
 #include "shell_fixture.h"
+#include "modal_run.h"
 
 using namespace fixture;
 
@@ -164,5 +165,45 @@ TEST_CASE("the path follows a right-clicked item even when its menu is dismissed
     RightClick(tree, CentreOf(tree, computer));
     CHECK(Selected(tree) == computer);
     CHECK(chooser.dialog.EditText().empty());
+    CHECK(chooser.IsOpen());
+}
+
+TEST_CASE("F1 in the chooser runs its help only without Shift, Control or Alt") {
+    struct Case {
+        std::string held;
+        std::vector<int> keys;
+        size_t helpRequests;
+    } cases[] = {
+        {"nothing", {}, 1},
+        {"Shift", {VK_SHIFT}, 0},
+        {"Control", {VK_CONTROL}, 0},
+        {"Alt", {VK_MENU}, 0},
+        {"Control and Shift", {VK_CONTROL, VK_SHIFT}, 0},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.held);
+        TestFolderDialog chooser("c:\\", "");
+        std::vector<HWND> helpOwners;
+        chooser.showHelp = [&](HWND owner) { helpOwners.push_back(owner); };
+        HWND box = nullptr;
+        INT_PTR result = RunModal(chooser, [&](HWND shown) {
+            box = shown;
+            {
+                HeldKeys held(c.keys);
+                PressF1();
+            }
+            PressKey(VK_ESCAPE);
+        });
+        CHECK(result == IDCANCEL);
+        CHECK(helpOwners.size() == c.helpRequests);
+        for (HWND owner : helpOwners) CHECK(owner == box);
+    }
+}
+
+TEST_CASE("F1 without a help callback does nothing and keeps the chooser open") {
+    OpenChooser chooser;
+    SetFocus(chooser.dialog.Tree().Handle());
+    PressF1();
+    Pump(chooser.handle);
     CHECK(chooser.IsOpen());
 }

@@ -1,0 +1,85 @@
+#include <string>
+
+#include "cases.h"
+#include "checks.h"
+#include "work_tree.h"
+
+namespace {
+
+const char kConfirmSave[] = "Приступить к сохранению информациии о восстановлении?";
+const char kSaved[] = "Сохранение завершено";
+const char kLoaded[] = "Загрузка завершена";
+const char kSpoilWarning[] =
+    "Данный режим позволяет выполнить процедуру обратную процедуре восстановления - порчу указанного "
+    "каталога.\nБудьте внимательны.";
+const char kConfirmSpoil[] =
+    "Приступить к порче информациии?\nУдостоверьтесь, что Вы создали файл для восстановления информации.";
+const char kSpoiled[] = "Порча завершена";
+const char kConfirmRestore[] = "Приступить к восстановлению информациии?";
+const char kRestored[] = "Восстановление завершено";
+
+// The name is typed without its extension: the dialog adds ".bkp".
+bool Save(WindowDriver& driver, const Work& work) {
+    driver.SetText(1000, work.tree);
+    driver.Click(1005);
+    std::string typed = work.backup.substr(0, work.backup.size() - 4);
+    return driver.ChooseFile(typed) && driver.Answer(kConfirmSave, IDYES) && driver.Answer(kSaved, IDOK);
+}
+
+}  // namespace
+
+void RunCommandFlow(WindowDriver& driver) {
+    Work work;
+    Check(driver.Caption() == "Tolvaan", "caption at start");
+    Check(driver.Text(1000) == "c:\\", "directory at start");
+
+    Check(Save(driver, work), "save: file dialog and boxes, last box: " + driver.LastBoxText());
+    Check(driver.Caption() == "Tolvaan - '" + work.backup + "'", "caption after save: " + driver.Caption());
+    Check(driver.ListCount() == 3, "rows after save");
+    Check(driver.Text(1004) == "Сохранено 1 каталогов и 2 файлов", "counters after save: " + driver.Text(1004));
+    std::string written = ReadWholeFile(work.backup);
+    Check(written.find("Another Long File.txt") != std::string::npos && written.find("Отчёт за год.txt") != std::string::npos,
+          "backup file holds the long names");
+
+    driver.SendCommand(32772);  // New
+    Check(driver.Caption() == "Tolvaan", "caption after New");
+    Check(driver.ListCount() == 0, "rows after New");
+
+    driver.Click(1006);
+    Check(driver.ChooseFile(work.backup) && driver.Answer(kLoaded, IDOK), "load: " + driver.LastBoxText());
+    Check(driver.Text(1000) == work.tree, "directory after load: " + driver.Text(1000));
+    Check(driver.ListCount() == 3 && driver.ListCell(2, 1) == "Long Folder Name",
+          "the file's first entry is the bottom row: " + driver.ListCell(2, 1));
+
+    driver.HoldSpoilChord(true);
+    driver.Click(1008);
+    bool warned = driver.Answer(kSpoilWarning, IDOK);
+    driver.HoldSpoilChord(false);
+    Check(warned, "spoil warning, got: " + driver.LastBoxText());
+    Check(warned && driver.Answer(kConfirmSpoil, IDYES) && driver.Answer(kSpoiled, IDOK), "spoil boxes");
+    Check(work.HasNoLongNames(), "the spoil left short names only");
+
+    driver.Click(1008);
+    Check(driver.Answer(kConfirmRestore, IDYES) && driver.Answer(kRestored, IDOK),
+          "restore boxes, got: " + driver.LastBoxText());
+    Check(work.HasLongNames(), "the restore put the long names back");
+    Check(driver.ListCount() == 0, "no restore failed");
+    Check(driver.Text(1004) == "Восстановлено 1 (из 1) каталогов и 2 (из 2) файлов", "counters: " + driver.Text(1004));
+
+    driver.PressControlKey('N');
+    Check(driver.Caption() == "Tolvaan", "Ctrl+N runs New: " + driver.Caption());
+}
+
+void RunScreenshots(WindowDriver& driver, const std::string& folder) {
+    Work work;
+    Check(driver.SaveScreenshot(folder + "\\idle.bmp"), "idle screenshot");
+    Check(Save(driver, work), "save");
+    Check(driver.SaveScreenshot(folder + "\\after-save.bmp"), "after-save screenshot");
+    DeleteFileA((work.tree + "\\Отчёт за год.txt").c_str());
+    DeleteFileA((work.tree + "\\Long Folder Name\\Another Long File.txt").c_str());
+    driver.Click(1008);
+    Check(driver.Answer(kConfirmRestore, IDYES) && driver.Answer(kRestored, IDOK), "restore");
+    Check(driver.SaveScreenshot(folder + "\\after-restore-failures.bmp"), "after-restore screenshot");
+    driver.Command(32773);
+    Check(driver.WaitForExit(10000), "exit");
+}
