@@ -64,7 +64,7 @@ void GoTo(HWND chooser, const std::string& folder) {
 // A folder of the test's own right under C:, named in mixed case, is
 // selected; then OK or Cancel.
 void ChooseFolder(WindowDriver& driver, bool confirm) {
-    FreshFolder folder("C:\\", "Tolvaan Chooser ");
+    FreshFolder folder("Tolvaan Chooser ", "C:\\");
     driver.SetText(kDirectoryEdit, kEarlierDirectory);
     HWND chooser = OpenChooser(driver);
     if (!chooser) return;

@@ -2,6 +2,7 @@
 
 #include "cases.h"
 #include "checks.h"
+#include "temp_tree.h"
 #include "work_tree.h"
 
 namespace {
@@ -37,7 +38,7 @@ void RunCommandFlow(WindowDriver& driver) {
     Check(driver.Caption() == "Tolvaan - '" + work.backup + "'", "caption after save: " + driver.Caption());
     Check(driver.ListCount() == 3, "rows after save");
     Check(driver.Text(1004) == "Сохранено 1 каталогов и 2 файлов", "counters after save: " + driver.Text(1004));
-    std::string written = ReadWholeFile(work.backup);
+    std::string written = support::ReadWholeFile(work.backup);
     Check(written.find("Another Long File.txt") != std::string::npos && written.find("Отчёт за год.txt") != std::string::npos,
           "backup file holds the long names");
 

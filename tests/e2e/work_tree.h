@@ -3,13 +3,12 @@
 #include <string>
 
 bool Exists(const std::string& path);
-std::string ReadWholeFile(const std::string& path);
 
-// A new folder under parent (which ends with a backslash), named from the
-// prefix and this process; removed with all it holds.
+// A new folder in parent (the temporary directory when empty), named from
+// the prefix; removed with all it holds.
 class FreshFolder {
 public:
-    FreshFolder(const std::string& parent, const std::string& prefix);
+    explicit FreshFolder(const std::string& prefix, const std::string& parent = "");
     ~FreshFolder();
     FreshFolder(const FreshFolder&) = delete;
     FreshFolder& operator=(const FreshFolder&) = delete;

@@ -10,8 +10,8 @@ std::string MakeUniqueFolder(const std::string& prefix, const std::string& paren
         char temp[MAX_PATH] = "";
         GetTempPathA(MAX_PATH, temp);
         base = temp;
-        if (!base.empty() && base.back() == '\\') base.pop_back();
     }
+    if (!base.empty() && base.back() == '\\') base.pop_back();
     base += "\\" + prefix + std::to_string(GetCurrentProcessId()) + "-";
     for (unsigned n = GetTickCount() % 100000;; ++n) {
         std::string path = base + std::to_string(n);
