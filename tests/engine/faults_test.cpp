@@ -128,7 +128,6 @@ TEST_CASE("read-only items take their short and long names") {
     SetFileAttributesA((tree / "Read Only Folder").c_str(), FILE_ATTRIBUTE_READONLY);
     ObservedEngine observed;
     TestEngine& engine = observed.engine;
-    RecordingOwner& owner = observed.owner;
     observed.Save(tree.Path(), out / "ro.bkp", true);
     const auto original = Snapshot(tree.Path());
     engine.Spoil();

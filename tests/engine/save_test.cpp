@@ -214,7 +214,6 @@ TEST_CASE("an unwritable backup path shows the write error once and the save goe
 TEST_CASE("a drive root handed over as \"c:\" gives whole long names and the directory \"c:\"") {
     // The prefix's C: drive holds "Program Files" (a long name) at its root.
     ObservedEngine observed;
-    TestEngine& engine = observed.engine;
     RecordingOwner& owner = observed.owner;
     TempDir out;
     observed.Save("c:", out / "root.bkp", false);
