@@ -12,14 +12,20 @@ const char* KindOf(bool isFile) { return isFile ? "Файл" : "Каталог";
 
 }  // namespace
 
+// While a command runs, the progress puts the text into the label when it
+// repaints it.
+void MainDialog::ShowLabelText(const win::StaticText& label, const std::string& text) const {
+    if (!progress.HoldsLabelTexts()) label.SetText(text);
+}
+
 void MainDialog::ShowStatusLine(const std::string& text) {
     statusLine = text;
-    statusLineLabel.SetText(statusLine);
+    ShowLabelText(statusLineLabel, statusLine);
 }
 
 void MainDialog::ShowStatusText(const std::string& text) {
     statusText = text;
-    statusTextLabel.SetText(statusText);
+    ShowLabelText(statusTextLabel, statusText);
 }
 
 std::string MainDialog::SavedCounters() const {
@@ -97,7 +103,7 @@ void MainDialog::OnRenameResult(std::string longName, std::string shortName, std
     } else {
         resultList.AddRow(longName, shortName, directory, isFile, true);
     }
-    statusLineLabel.SetText(statusLine);
+    ShowLabelText(statusLineLabel, statusLine);
     ShowStatusText(RestoredCounters());
     progress.Tick();
 }
