@@ -141,6 +141,13 @@ void ReportScaling(const std::vector<TreeFigures>& trees) {
     std::printf("\n");
 }
 
+void ReportPaints(const char* what, const bench::PaintCounter& counter, double seconds) {
+    std::printf("  %-34s %5d times, %5.1f a second, %6.2f ms a paint, %4.1f%% of the save\n",
+                (std::string(what) + " painted").c_str(), counter.Paints(), counter.Paints() / seconds,
+                counter.Paints() ? counter.PaintingSeconds() * 1e3 / counter.Paints() : 0.0,
+                counter.PaintingSeconds() * 100 / seconds);
+}
+
 HWND Control(const MainDialog& dialog, int id) { return GetDlgItem(dialog.Handle(), id); }
 
 // One more save of the tree, watched.
@@ -158,11 +165,9 @@ void WatchSave(BenchMainDialog& dialog, const std::string& tree) {
     double seconds = Seconds([&] { SendMessageA(dialog.Handle(), WM_COMMAND, IDC_SAVE, 0); });
     probe.Stop();
     std::printf("one watched save of %ld items through the main window: %.3f s\n", Recorded(dialog), seconds);
-    std::printf("  %-34s %5d times, %5.1f a second\n", "bottom label painted", statusLine.Paints(),
-                statusLine.Paints() / seconds);
-    std::printf("  %-34s %5d times, %5.1f a second\n", "status label painted", statusText.Paints(),
-                statusText.Paints() / seconds);
-    std::printf("  %-34s %5d times, %5.1f a second\n", "result list painted", list.Paints(), list.Paints() / seconds);
+    ReportPaints("bottom label", statusLine, seconds);
+    ReportPaints("status label", statusText, seconds);
+    ReportPaints("result list", list, seconds);
     std::printf("  %-34s %5d times, longest gap %.1f ms\n", "pending messages dispatched", probe.Dispatches(),
                 probe.LongestGapMilliseconds());
     DispatchAll();

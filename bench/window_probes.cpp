@@ -1,30 +1,44 @@
 #include "bench/window_probes.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
+
+#include "bench/timing.h"
 
 namespace bench {
 
 namespace {
 
-constexpr UINT_PTR kSubclassId = 1;
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kTimerMilliseconds = USER_TIMER_MINIMUM;
 const char kProbeClass[] = "TolvaanBenchDispatchProbe";
 
 }  // namespace
 
+// The control's user data is free: neither the controls nor our wrappers use it.
 PaintCounter::PaintCounter(HWND control) : control(control) {
-    SetWindowSubclass(control, Proc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PaintCounter::Proc)));
 }
 
-PaintCounter::~PaintCounter() { RemoveWindowSubclass(control, Proc, kSubclassId); }
+PaintCounter::~PaintCounter() {
+    SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    SetWindowLongPtrW(control, GWLP_USERDATA, 0);
+}
 
-LRESULT CALLBACK PaintCounter::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                    DWORD_PTR self) {
-    if (message == WM_PAINT) ++reinterpret_cast<PaintCounter*>(self)->paints;
-    return DefSubclassProc(window, message, wParam, lParam);
+void PaintCounter::Reset() {
+    paints = 0;
+    paintingSeconds = 0;
+}
+
+LRESULT CALLBACK PaintCounter::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<PaintCounter*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message != WM_PAINT) return CallWindowProcW(self->original, window, message, wParam, lParam);
+    ++self->paints;
+    LRESULT result = 0;
+    self->paintingSeconds +=
+        Seconds([&] { result = CallWindowProcW(self->original, window, message, wParam, lParam); });
+    return result;
 }
 
 DispatchProbe::DispatchProbe() {

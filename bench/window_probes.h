@@ -8,7 +8,11 @@
 
 namespace bench {
 
-// Counts the WM_PAINT messages one control receives.
+// Counts the WM_PAINT messages one control receives and the time it spends
+// on them. It replaces the
+// control's window procedure itself: under Wine the common controls'
+// subclassing looks its data up in a window property on every message, a
+// round trip to the server that would dwarf what is measured.
 class PaintCounter {
 public:
     explicit PaintCounter(HWND control);
@@ -16,15 +20,17 @@ public:
     PaintCounter(const PaintCounter&) = delete;
     PaintCounter& operator=(const PaintCounter&) = delete;
 
-    void Reset() { paints = 0; }
+    void Reset();
     int Paints() const { return paints; }
+    double PaintingSeconds() const { return paintingSeconds; }
 
 private:
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                 DWORD_PTR self);
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND control;
+    WNDPROC original;
     int paints = 0;
+    double paintingSeconds = 0;
 };
 
 // A message-only window with a 10 ms timer: its WM_TIMER arrives whenever

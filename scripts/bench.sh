@@ -20,11 +20,11 @@ make_tree() {
     python3 "$root/bench/make_tree.py" "$data/$name" "$@" >/dev/null
     touch "$data/$name.ready"
 }
-# Three levels of 10 directories (1 110 in all) with F files in each: about
-# 100 000 items with 89 files, 50 000 with 44, 25 000 with 22.
+# 89 files in every directory: 1 110 directories three levels deep (~100 000
+# items), 552 two levels deep (~50 000), 272 two levels deep (~25 000).
 make_tree save-tree --depth 3 --width 10 --files 89
-make_tree save-50k --depth 3 --width 10 --files 44
-make_tree save-25k --depth 3 --width 10 --files 22
+make_tree window-50k --depth 2 --width 23 --files 89
+make_tree window-25k --depth 2 --width 16 --files 89
 # ~2 000 items for the renames (each costs about a millisecond under Wine).
 make_tree rename-tree --depth 2 --width 5 --files 60
 
@@ -35,4 +35,4 @@ win() { "$root/scripts/wine-run.sh" "$build" winepath -w "$1" 2>/dev/null; }
     "$(win "$data/save-tree")" "$(win "$data/rename-tree")" "$(win "$data/work")"
 echo
 "$root/scripts/wine-run.sh" "$build" "$build/bench/bench_window.exe" "$(win "$data/work")" \
-    "$(win "$data/save-25k")" "$(win "$data/save-50k")" "$(win "$data/save-tree")"
+    "$(win "$data/window-25k")" "$(win "$data/window-50k")" "$(win "$data/save-tree")"
