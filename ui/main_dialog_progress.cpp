@@ -84,9 +84,12 @@ void MainDialog::OnLoadStarted() {
     progress.Tick();
 }
 
+// The check box follows the file's setting; a message to it for every entry
+// would cost as much as the engine's reading of the entry.
 void MainDialog::OnEntryLoaded(std::string longName, std::string shortName, std::string directory,
                                bool isFile) {
-    SetIncludeSubdirectories(engine.GetIncludeSubdirs() ? 1 : 0);
+    const int fileSetting = engine.GetIncludeSubdirs() ? 1 : 0;
+    if (fileSetting != includeSubdirectories) SetIncludeSubdirectories(fileSetting);
     ShowStatusLine(Quoted(KindOf(isFile), longName));
     ShowStatusText(LoadedCounters());
     resultList.AddRow(longName, shortName, directory, isFile, false);
