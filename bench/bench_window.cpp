@@ -124,6 +124,20 @@ void ReportTree(const TreeFigures& figures) {
     std::fflush(stdout);
 }
 
+// What a command costs through the window beyond the engine's work, on an
+// empty directory: the boxes, the list's reset and the final repaint.
+bool ReportFixedCost(BenchMainDialog& dialog, const std::string& emptyTree) {
+    TreeFigures figures;
+    CreateDirectoryA(emptyTree.c_str(), nullptr);
+    if (!MeasureTree(dialog, emptyTree, figures) || figures.items != 0) return false;
+    std::printf("an empty directory, the command's fixed cost\n");
+    std::printf("  %-34s %8.1f ms  (engine %.1f ms)\n", "Save through the main window", figures.windowSave * 1e3,
+                figures.engineSave * 1e3);
+    std::printf("  %-34s %8.1f ms  (engine %.1f ms)\n\n", "Load through the main window", figures.windowLoad * 1e3,
+                figures.engineLoad * 1e3);
+    return true;
+}
+
 void ReportStep(const char* what, double TreeFigures::*figure, const TreeFigures& from, const TreeFigures& to) {
     double itemsRatio = static_cast<double>(to.items) / from.items;
     std::printf("  %-34s %5.2fx the time for %5.2fx the items\n", what, to.*figure / from.*figure, itemsRatio);
@@ -199,6 +213,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("Save and Load through the main window against the engine alone; runs: %d, medians\n\n", kRuns);
+    dialog.backupPath = work + "\\window-empty.bkp";
+    if (!ReportFixedCost(dialog, work + "\\empty-tree")) {
+        std::fprintf(stderr, "the save or load of an empty directory went wrong\n");
+        return 1;
+    }
     std::vector<TreeFigures> trees;
     for (int i = 2; i < argc; ++i) {
         dialog.backupPath = work + "\\window-" + std::to_string(i - 1) + ".bkp";
