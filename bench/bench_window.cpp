@@ -1,7 +1,9 @@
 // Times Save and Load through the real main window against the engine
 // alone, on the same trees and the same backup files, all in one run:
 //   bench_window.exe WORK_DIR TREE...   (trees from smallest to largest)
-// Each figure is the median of kRuns runs, the two kinds taking turns. On
+// Each figure is the median of kRuns runs, the two kinds taking turns
+// (more runs than the engine benchmark's five: a load of 100 000 entries
+// takes a tenth of a second, and one slow run must not decide a figure). On
 // the largest tree it also watches one save: how often the labels and the
 // list paint, the longest time without dispatching pending messages, and
 // whether the list then holds every row, newest first.
@@ -20,7 +22,8 @@
 
 namespace {
 
-using bench::kRuns;
+constexpr int kRuns = 11;
+
 using bench::Median;
 using bench::Seconds;
 
