@@ -5,30 +5,21 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "bench/timing.h"
 #include "engine/name_backup.h"
 
 namespace {
 
-constexpr int kRuns = 5;
-
-double Seconds(const std::function<void()>& job) {
-    auto start = std::chrono::steady_clock::now();
-    job();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using bench::kRuns;
+using bench::Median;
+using bench::Seconds;
 
 double MedianOf(const std::function<void()>& job, const std::function<void()>& between = nullptr) {
     std::vector<double> times;

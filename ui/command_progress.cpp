@@ -5,23 +5,25 @@
 #include "win/message_pump.h"
 
 void CommandProgress::SuspendLabels() const {
-    statusLine.SetRedraw(false);
-    statusText.SetRedraw(false);
+    statusLine.window.SetRedraw(false);
+    statusText.window.SetRedraw(false);
 }
 
 void CommandProgress::RepaintLabels() const {
-    for (const win::Window* label : {&statusLine, &statusText}) {
-        label->SetRedraw(true);
-        label->Invalidate();
-        label->Update();
-        label->SetRedraw(false);
+    for (const ProgressLabel* label : {&statusLine, &statusText}) {
+        label->window.SetText(label->text);
+        label->window.SetRedraw(true);
+        label->window.Invalidate();
+        label->window.Update();
+        label->window.SetRedraw(false);
     }
 }
 
 void CommandProgress::ResumeLabels() const {
-    for (const win::Window* label : {&statusLine, &statusText}) {
-        label->SetRedraw(true);
-        label->Invalidate();
+    for (const ProgressLabel* label : {&statusLine, &statusText}) {
+        label->window.SetText(label->text);
+        label->window.SetRedraw(true);
+        label->window.Invalidate();
     }
 }
 

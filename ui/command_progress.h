@@ -5,15 +5,28 @@
 // paint and system messages are dispatched in between.
 #include <windows.h>
 
+#include <string>
+
 #include "ui/result_list.h"
 #include "win/window.h"
 
+// A label and the text it is to show. While a command runs, the text goes
+// into the window only when the label is repainted: under Wine every
+// SetWindowText is a round trip to the server, dearer than the engine's
+// work on an item.
+struct ProgressLabel {
+    const win::Window& window;
+    const std::string& text;
+};
+
 class CommandProgress {
 public:
-    CommandProgress(const win::Window& statusLine, const win::Window& statusText, ResultList& list)
+    CommandProgress(ProgressLabel statusLine, ProgressLabel statusText, ResultList& list)
         : statusLine(statusLine), statusText(statusText), list(list) {}
 
     bool IsRunning() const { return running; }
+    // True while the labels take their texts only when repainted.
+    bool HoldsLabelTexts() const { return running && !paused; }
     void Begin();
     // After each piece of progress: repaints when it is time.
     void Tick();
@@ -30,8 +43,8 @@ private:
     void RepaintLabels() const;
     void ResumeLabels() const;
 
-    const win::Window& statusLine;
-    const win::Window& statusText;
+    ProgressLabel statusLine;
+    ProgressLabel statusText;
     ResultList& list;
     bool running = false;
     bool paused = false;

@@ -104,6 +104,7 @@ private:
     // A message box during a command: the window draws normally meanwhile.
     int Tell(const std::string& text, UINT type);
 
+    void ShowLabelText(const win::StaticText& label, const std::string& text) const;
     void ShowStatusLine(const std::string& text);
     void ShowStatusText(const std::string& text);
     void ShowScanned(const std::string& longName, const std::string& shortName,
@@ -133,6 +134,6 @@ private:
     std::unique_ptr<win::ImageList> rowImages;
 
     win::DialogAccelerators shortcuts;
-    CommandProgress progress{statusLineLabel, statusTextLabel, resultList};
+    CommandProgress progress{{statusLineLabel, statusLine}, {statusTextLabel, statusText}, resultList};
     bool commandRunning = false;
 };

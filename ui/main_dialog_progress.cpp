@@ -12,14 +12,20 @@ const char* KindOf(bool isFile) { return isFile ? "Файл" : "Каталог";
 
 }  // namespace
 
+// While a command runs, the progress puts the text into the label when it
+// repaints it.
+void MainDialog::ShowLabelText(const win::StaticText& label, const std::string& text) const {
+    if (!progress.HoldsLabelTexts()) label.SetText(text);
+}
+
 void MainDialog::ShowStatusLine(const std::string& text) {
     statusLine = text;
-    statusLineLabel.SetText(statusLine);
+    ShowLabelText(statusLineLabel, statusLine);
 }
 
 void MainDialog::ShowStatusText(const std::string& text) {
     statusText = text;
-    statusTextLabel.SetText(statusText);
+    ShowLabelText(statusTextLabel, statusText);
 }
 
 std::string MainDialog::SavedCounters() const {
@@ -78,9 +84,12 @@ void MainDialog::OnLoadStarted() {
     progress.Tick();
 }
 
+// The check box follows the file's setting; a message to it for every entry
+// would cost as much as the engine's reading of the entry.
 void MainDialog::OnEntryLoaded(std::string longName, std::string shortName, std::string directory,
                                bool isFile) {
-    SetIncludeSubdirectories(engine.GetIncludeSubdirs() ? 1 : 0);
+    const int fileSetting = engine.GetIncludeSubdirs() ? 1 : 0;
+    if (fileSetting != includeSubdirectories) SetIncludeSubdirectories(fileSetting);
     ShowStatusLine(Quoted(KindOf(isFile), longName));
     ShowStatusText(LoadedCounters());
     resultList.AddRow(longName, shortName, directory, isFile, false);
@@ -97,7 +106,7 @@ void MainDialog::OnRenameResult(std::string longName, std::string shortName, std
     } else {
         resultList.AddRow(longName, shortName, directory, isFile, true);
     }
-    statusLineLabel.SetText(statusLine);
+    ShowLabelText(statusLineLabel, statusLine);
     ShowStatusText(RestoredCounters());
     progress.Tick();
 }

@@ -1,0 +1,66 @@
+#include "bench/saved_entries.h"
+
+#include "ui/result_list.h"
+#include "win/list_view.h"
+
+namespace bench {
+
+namespace {
+
+std::string ReadWholeFile(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    LARGE_INTEGER size{};
+    GetFileSizeEx(file, &size);
+    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+    DWORD got = 0;
+    if (!bytes.empty()) ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &got, nullptr);
+    CloseHandle(file);
+    bytes.resize(got);
+    return bytes;
+}
+
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + 1)
+        parts.push_back(text.substr(start, end - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+std::string RowDifference(const win::ListView& list, int row, const SavedEntry& entry) {
+    const int image = entry.isFile ? kFileHandled : kDirectoryHandled;
+    if (list.ItemText(row, 0) == entry.shortName && list.ItemText(row, 1) == entry.longName &&
+        list.ItemText(row, 2) == entry.directory && list.ItemImage(row) == image)
+        return {};
+    return "row " + std::to_string(row) + " shows '" + list.ItemText(row, 1) + "', expected '" + entry.longName +
+           "' in '" + entry.directory + "'";
+}
+
+}  // namespace
+
+std::vector<SavedEntry> ReadSavedEntries(const std::string& backupPath) {
+    std::vector<SavedEntry> entries;
+    for (const std::string& line : SplitAt(ReadWholeFile(backupPath), '\n')) {
+        std::vector<std::string> fields = SplitAt(line, '\t');
+        if (fields.size() < 4 || (fields[0] != "Dir" && fields[0] != "File")) continue;
+        entries.push_back({fields[1], fields[2], fields[3], fields[0] == "File"});
+    }
+    return entries;
+}
+
+std::string CompareNewestFirst(HWND listView, const std::vector<SavedEntry>& entries) {
+    win::ListView list;
+    list.Attach(listView);
+    const int rows = list.ItemCount();
+    if (rows != static_cast<int>(entries.size()))
+        return std::to_string(rows) + " rows for " + std::to_string(entries.size()) + " entries";
+    for (int row = 0; row < rows; ++row) {
+        std::string difference = RowDifference(list, row, entries[entries.size() - 1 - static_cast<size_t>(row)]);
+        if (!difference.empty()) return difference;
+    }
+    return {};
+}
+
+}  // namespace bench
