@@ -105,10 +105,10 @@ private:
     int Tell(const std::string& text, UINT type);
 
     void ShowLabelText(const win::StaticText& label, const std::string& text) const;
-    void ShowStatusLine(const std::string& text);
-    void ShowStatusText(const std::string& text);
-    void ShowScanned(const std::string& longName, const std::string& shortName,
-                     const std::string& directory, const std::string& fullPath, bool recorded, bool isFile);
+    void ShowStatusLine(std::string text);
+    void ShowStatusText(std::string text);
+    void ShowScanned(std::string longName, std::string shortName, std::string directory, const std::string& fullPath,
+                     bool recorded, bool isFile);
     std::string SavedCounters() const;
     std::string LoadedCounters() const;
     std::string RestoredCounters() const;

@@ -3,6 +3,7 @@
 #include "ui/main_dialog.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -18,13 +19,13 @@ void MainDialog::ShowLabelText(const win::StaticText& label, const std::string& 
     if (!progress.HoldsLabelTexts()) label.SetText(text);
 }
 
-void MainDialog::ShowStatusLine(const std::string& text) {
-    statusLine = text;
+void MainDialog::ShowStatusLine(std::string text) {
+    statusLine = std::move(text);
     ShowLabelText(statusLineLabel, statusLine);
 }
 
-void MainDialog::ShowStatusText(const std::string& text) {
-    statusText = text;
+void MainDialog::ShowStatusText(std::string text) {
+    statusText = std::move(text);
     ShowLabelText(statusTextLabel, statusText);
 }
 
@@ -51,25 +52,24 @@ void MainDialog::OnScanStarted() {
     progress.Tick();
 }
 
-void MainDialog::ShowScanned(const std::string& longName, const std::string& shortName,
-                             const std::string& directory, const std::string& fullPath, bool recorded,
-                             bool isFile) {
+void MainDialog::ShowScanned(std::string longName, std::string shortName, std::string directory,
+                             const std::string& fullPath, bool recorded, bool isFile) {
     ShowStatusLine(Quoted(KindOf(isFile), fullPath));
     if (recorded) {
         ShowStatusText(SavedCounters());
-        resultList.AddRow(longName, shortName, directory, isFile, false);
+        resultList.AddRow(std::move(longName), std::move(shortName), std::move(directory), isFile, false);
     }
     progress.Tick();
 }
 
 void MainDialog::OnFileScanned(std::string longName, std::string shortName, std::string directory,
                                std::string fullPath, bool recorded) {
-    ShowScanned(longName, shortName, directory, fullPath, recorded, true);
+    ShowScanned(std::move(longName), std::move(shortName), std::move(directory), fullPath, recorded, true);
 }
 
 void MainDialog::OnDirectoryScanned(std::string longName, std::string shortName, std::string directory,
                                     std::string fullPath, bool recorded) {
-    ShowScanned(longName, shortName, directory, fullPath, recorded, false);
+    ShowScanned(std::move(longName), std::move(shortName), std::move(directory), fullPath, recorded, false);
 }
 
 void MainDialog::OnScanFinished() {
@@ -92,7 +92,7 @@ void MainDialog::OnEntryLoaded(std::string longName, std::string shortName, std:
     if (fileSetting != includeSubdirectories) SetIncludeSubdirectories(fileSetting);
     ShowStatusLine(Quoted(KindOf(isFile), longName));
     ShowStatusText(LoadedCounters());
-    resultList.AddRow(longName, shortName, directory, isFile, false);
+    resultList.AddRow(std::move(longName), std::move(shortName), std::move(directory), isFile, false);
     progress.Tick();
 }
 
@@ -104,7 +104,7 @@ void MainDialog::OnRenameResult(std::string longName, std::string shortName, std
     if (succeeded) {
         ++(isFile ? restoredFiles : restoredDirectories);
     } else {
-        resultList.AddRow(longName, shortName, directory, isFile, true);
+        resultList.AddRow(std::move(longName), std::move(shortName), std::move(directory), isFile, true);
     }
     ShowLabelText(statusLineLabel, statusLine);
     ShowStatusText(RestoredCounters());

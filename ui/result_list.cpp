@@ -1,6 +1,7 @@
 #include "ui/result_list.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -27,10 +28,10 @@ void ResultList::CreateColumns(HIMAGELIST rowImages) const {
     InsertColumn(2, "Путь", LVCFMT_LEFT, (outer.right - outer.left) - 330);
 }
 
-void ResultList::AddRow(const std::string& longName, const std::string& shortName,
-                        const std::string& directory, bool isFile, bool failed) {
+void ResultList::AddRow(std::string longName, std::string shortName, std::string directory, bool isFile,
+                        bool failed) {
     SetTextColor(kTextColor);
-    rows.push_front({shortName, longName, directory, ImageOf(isFile, failed)});
+    rows.push_front({std::move(shortName), std::move(longName), std::move(directory), ImageOf(isFile, failed)});
     SetItemCount(RowCount());
 }
 

@@ -23,8 +23,7 @@ public:
 
     // Attaches the row images, then adds the three columns.
     void CreateColumns(HIMAGELIST rowImages) const;
-    void AddRow(const std::string& longName, const std::string& shortName, const std::string& directory,
-                bool isFile, bool failed);
+    void AddRow(std::string longName, std::string shortName, std::string directory, bool isFile, bool failed);
     void Clear();
     int RowCount() const { return static_cast<int>(rows.size()); }
     const ResultRow& Row(int index) const { return rows[static_cast<size_t>(index)]; }
