@@ -65,20 +65,20 @@ void HyperLink::Attach(HWND handle) {
     SubclassedWindow::Attach(handle);
     if (!hwnd) return;
     UnderlineFont();
-    CreateToolTip();
+    toolTip.Create(hwnd, Target());
     FitToText();
 }
 
 void HyperLink::UseTextAsTarget(bool use) {
     textIsTarget = use;
-    UpdateToolTip();
+    toolTip.SetText(Target());
 }
 
 void HyperLink::SetAction(LinkAction newAction, const std::string& newTarget, int newShowCommand) {
     action = newAction;
     target = newTarget;
     showCommand = newShowCommand;
-    UpdateToolTip();
+    toolTip.SetText(Target());
 }
 
 std::string HyperLink::Target() const {
@@ -123,7 +123,7 @@ LRESULT HyperLink::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
         LRESULT result = DefaultProc(message, wParam, lParam);
         FitToText();
-        UpdateToolTip();
+        toolTip.SetText(Target());
         return result;
     }
     case WM_DESTROY:
@@ -174,37 +174,8 @@ void HyperLink::FitToText() const {
     SetWindowPos(hwnd, nullptr, 0, 0, bounds.right, bounds.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void HyperLink::CreateToolTip() {
-    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES};
-    InitCommonControlsEx(&classes);
-    toolTip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Parent(), nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
-    if (!toolTip) return;
-    std::string text = Target();
-    TOOLINFOA tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = Parent();
-    tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
-    tool.lpszText = &text[0];
-    SendMessageA(toolTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-}
-
-void HyperLink::UpdateToolTip() const {
-    if (!toolTip) return;
-    std::string text = Target();
-    TOOLINFOA tool{};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = Parent();
-    tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
-    tool.lpszText = &text[0];
-    SendMessageA(toolTip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
-}
-
 void HyperLink::Release() {
-    if (toolTip) DestroyWindow(toolTip);
-    toolTip = nullptr;
+    toolTip.Destroy();
     if (!underlinedFont) return;
     if (hwnd) Send(WM_SETFONT, reinterpret_cast<WPARAM>(dialogFont), FALSE);
     DeleteObject(underlinedFont);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "win/subclassed_window.h"
+#include "win/tool_tip.h"
 
 namespace kit {
 
@@ -53,8 +54,6 @@ private:
     void OnLeftButtonUp(LPARAM point);
     void UnderlineFont();
     void FitToText() const;
-    void CreateToolTip();
-    void UpdateToolTip() const;
     void Release();
 
     LinkShell systemShell;
@@ -66,7 +65,7 @@ private:
     bool visited = false;
     HFONT dialogFont = nullptr;
     HFONT underlinedFont = nullptr;
-    HWND toolTip = nullptr;
+    win::ToolTip toolTip;
 };
 
 // The shell's reason for a failed ShellExecute, in words.

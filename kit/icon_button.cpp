@@ -42,8 +42,17 @@ void IconButton::ReleaseResources() {
     DestroyIconIfAny(greyIcon);
     if (background) DeleteObject(background);
     background = nullptr;
-    if (tooltip && IsWindow(tooltip)) DestroyWindow(tooltip);
-    tooltip = nullptr;
+    tooltip.Destroy();
+}
+
+void IconButton::SetUp(int iconId, const std::string& tooltipText, Look look) {
+    LoadIcon(iconId, true, 0, 0);
+    EnableTooltip(true);
+    SetTooltipText(tooltipText);
+    if (look == Look::Link)
+        SetLinkLook(true);
+    else
+        SetFlatLook(true);
 }
 
 bool IconButton::LoadIcon(int iconId, bool resizeToContent, int width, int height) {
@@ -98,32 +107,13 @@ void IconButton::SetWindowTexts(const std::string& caption, const std::string& t
 
 void IconButton::EnableTooltip(bool enable) {
     if (!hwnd) return;
-    if (!tooltip && enable) {
-        tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Parent(),
-                                  nullptr, Module(), nullptr);
-        if (!tooltip) return;
-        std::string tip = TooltipText();
-        TOOLINFOA tool{};
-        tool.cbSize = sizeof(tool);
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = Parent();
-        tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
-        tool.lpszText = const_cast<char*>(tip.c_str());
-        SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-    if (tooltip) SendMessageA(tooltip, TTM_ACTIVATE, enable ? TRUE : FALSE, 0);
+    if (!tooltip.Handle() && enable && !tooltip.Create(hwnd, TooltipText())) return;
+    tooltip.Activate(enable);
 }
 
 void IconButton::SetTooltipText(const std::string& text) {
     SetWindowTexts(Caption(), text);
-    if (!tooltip) return;
-    TOOLINFOA tool{};
-    tool.cbSize = sizeof(tool);
-    tool.hwnd = Parent();
-    tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
-    tool.lpszText = const_cast<char*>(text.c_str());
-    SendMessageA(tooltip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    tooltip.SetText(text);
 }
 
 bool IconButton::SetFlatLook(bool on) {

@@ -8,13 +8,21 @@
 #include <string>
 
 #include "win/subclassed_window.h"
+#include "win/tool_tip.h"
 
 namespace kit {
 
 class IconButton : public win::SubclassedWindow {
 public:
+    enum class Look { Flat, Link };
+
     IconButton() = default;
     ~IconButton() override;
+
+    // What every icon button of the program gets, in this order: its icon at
+    // the large-icon size with the button fitted to it, the tooltip turned on
+    // with its text, then its look.
+    void SetUp(int iconId, const std::string& tooltipText, Look look);
 
     // Loads the icon at width x height (0 x 0: the system's large-icon
     // size); with resizeToContent the button fits icon and caption, keeping
@@ -31,7 +39,7 @@ public:
 
     std::string Caption() const;
     std::string TooltipText() const;
-    HWND Tooltip() const { return tooltip; }
+    HWND Tooltip() const { return tooltip.Handle(); }
     bool IsFlat() const { return flat; }
     bool IsHovered() const { return hovered; }
     bool IsButtonEnabled() const { return link ? !linkDisabled : IsEnabled(); }
@@ -59,7 +67,7 @@ private:
     HICON icon = nullptr;
     HICON greyIcon = nullptr;
     SIZE iconSize{0, 0};
-    HWND tooltip = nullptr;
+    win::ToolTip tooltip;
     HBITMAP background = nullptr;
     HCURSOR handCursor = nullptr;
     HCURSOR noEntryCursor = nullptr;

@@ -63,12 +63,7 @@ void AboutDialog::SetUpWebLink() {
 }
 
 // Until the icon button is here, a plain push button stands in for it.
-void AboutDialog::SetUpCloseButton() {
-    closeButton.LoadIcon(IDI_CLOSE, true, 0, 0);
-    closeButton.EnableTooltip(true);
-    closeButton.SetTooltipText("Закрыть");
-    closeButton.SetLinkLook(true);
-}
+void AboutDialog::SetUpCloseButton() { closeButton.SetUp(IDI_CLOSE, "Закрыть", kit::IconButton::Look::Link); }
 
 // The template sits at 0,0 and asks for no centring: the box centres itself
 // over its owner, or over the screen without one.

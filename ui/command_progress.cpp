@@ -27,13 +27,22 @@ void CommandProgress::ResumeLabels() const {
     }
 }
 
+void CommandProgress::SuspendDrawing() const {
+    SuspendLabels();
+    list.SuspendDrawing();
+}
+
+void CommandProgress::ResumeDrawing() const {
+    ResumeLabels();
+    list.ResumeDrawing();
+}
+
 void CommandProgress::Begin() {
     running = true;
     paused = false;
     // The first piece of progress shows at once.
     lastLabels = lastList = 0;
-    SuspendLabels();
-    list.SuspendDrawing();
+    SuspendDrawing();
 }
 
 void CommandProgress::Tick() {
@@ -52,23 +61,18 @@ void CommandProgress::Tick() {
 void CommandProgress::Pause() {
     if (!running || paused) return;
     paused = true;
-    ResumeLabels();
-    list.ResumeDrawing();
+    ResumeDrawing();
 }
 
 void CommandProgress::Continue() {
     if (!running || !paused) return;
     paused = false;
-    SuspendLabels();
-    list.SuspendDrawing();
+    SuspendDrawing();
 }
 
 void CommandProgress::End() {
     if (!running) return;
     running = false;
-    if (!paused) {
-        ResumeLabels();
-        list.ResumeDrawing();
-    }
+    if (!paused) ResumeDrawing();
     paused = false;
 }

@@ -41,6 +41,8 @@ private:
 
     void SuspendLabels() const;
     void RepaintLabels() const;
+    void SuspendDrawing() const;
+    void ResumeDrawing() const;
     void ResumeLabels() const;
 
     ProgressLabel statusLine;

@@ -1,6 +1,7 @@
 #include "ui/main_dialog.h"
 
 #include <initializer_list>
+#include <utility>
 
 #include "folder/folder_dialog.h"
 #include "res/resource.h"
@@ -100,27 +101,11 @@ void MainDialog::CreateImageLists() {
 }
 
 void MainDialog::SetUpIconButtons() {
-    struct Setup {
-        kit::IconButton& button;
-        int icon;
-        const char* tooltip;
-        bool link;
-    };
-    const Setup setups[] = {
-        {saveButton, IDI_SAVE, "Сохранить каталог", true},
-        {restoreButton, IDI_RESTORE, "Восстановить каталог", true},
-        {browseButton, IDI_BROWSE, "Выбрать каталог", false},
-        {loadButton, IDI_LOAD, "Выбрать файл", false},
-    };
-    for (const Setup& setup : setups) {
-        setup.button.LoadIcon(setup.icon, true, 0, 0);
-        setup.button.EnableTooltip(true);
-        setup.button.SetTooltipText(setup.tooltip);
-        if (setup.link)
-            setup.button.SetLinkLook(true);
-        else
-            setup.button.SetFlatLook(true);
-    }
+    using Look = kit::IconButton::Look;
+    saveButton.SetUp(IDI_SAVE, "Сохранить каталог", Look::Link);
+    restoreButton.SetUp(IDI_RESTORE, "Восстановить каталог", Look::Link);
+    browseButton.SetUp(IDI_BROWSE, "Выбрать каталог", Look::Flat);
+    loadButton.SetUp(IDI_LOAD, "Выбрать файл", Look::Flat);
 }
 
 // While a command runs, the window takes no other command: the engine's
@@ -204,8 +189,7 @@ void MainDialog::OnShowHelp() { OpenHelp(); }
 void MainDialog::OnBrowse() {
     std::string chosen;
     if (!ChooseDirectory(chosen)) return;
-    directoryPath = chosen;
-    directoryEdit.SetText(chosen);
+    ShowDirectory(std::move(chosen));
 }
 
 // Built anew at each opening, so both of its links start blue.

@@ -98,7 +98,10 @@ private:
     bool DirectoryExists(const std::string& path) const;
     bool SpoilChordHeld() const;
     void ShowOpenCaption(const std::string& backupPath);
-    void SetIncludeSubdirectories(int state);
+    // The check box and the directory field follow the engine's settings.
+    void FollowEngineSubdirectories();
+    void ShowDirectory(std::string path);
+    void ShowEngineSettings();
     template <class Work>
     void RunEngine(Work work);
     // A message box during a command: the window draws normally meanwhile.

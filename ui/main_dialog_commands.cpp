@@ -6,6 +6,7 @@
 #include "win/message_box.h"
 #include "win/wait_cursor.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -80,9 +81,7 @@ void MainDialog::OpenBackupFile(const std::string& path) {
     engine.SetBackupPath(path);
     ShowOpenCaption(path);
     RunEngine([&] { engine.Load(); });
-    SetIncludeSubdirectories(engine.GetIncludeSubdirs() ? 1 : 0);
-    directoryPath = engine.GetRootDir();
-    directoryEdit.SetText(directoryPath);
+    ShowEngineSettings();
 }
 
 // Restore and spoil work on the open file, or ask for one and open it.
@@ -144,9 +143,7 @@ void MainDialog::OnNew() { ResetView(); }
 
 void MainDialog::ResetView() {
     engine.Reset();
-    SetIncludeSubdirectories(engine.GetIncludeSubdirs() ? 1 : 0);
-    directoryPath = engine.GetRootDir();
-    directoryEdit.SetText(directoryPath);
+    ShowEngineSettings();
     resultList.Clear();
     backupFileOpen = false;
     EnableInputs(true);
@@ -167,9 +164,24 @@ void MainDialog::ShowOpenCaption(const std::string& backupPath) {
     SetText(std::string(kProductName) + " - '" + backupPath + "'");
 }
 
-void MainDialog::SetIncludeSubdirectories(int state) {
+// Only a change reaches the check box: a load follows the file's setting at
+// every entry, and a message per entry would cost as much as reading it.
+void MainDialog::FollowEngineSubdirectories() {
+    const int state = engine.GetIncludeSubdirs() ? 1 : 0;
+    if (state == includeSubdirectories) return;
     includeSubdirectories = state;
     subdirectoriesCheck.SetCheck(state);
+}
+
+// Member and field agree at once, without a data exchange.
+void MainDialog::ShowDirectory(std::string path) {
+    directoryPath = std::move(path);
+    directoryEdit.SetText(directoryPath);
+}
+
+void MainDialog::ShowEngineSettings() {
+    FollowEngineSubdirectories();
+    ShowDirectory(engine.GetRootDir());
 }
 
 // Tries to enter the directory and goes back to where we were.

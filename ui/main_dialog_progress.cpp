@@ -78,18 +78,15 @@ void MainDialog::OnScanFinished() {
 }
 
 void MainDialog::OnLoadStarted() {
-    SetIncludeSubdirectories(engine.GetIncludeSubdirs() ? 1 : 0);
+    FollowEngineSubdirectories();
     ShowStatusLine(engine.GetRootDir());
     resultList.Clear();
     progress.Tick();
 }
 
-// The check box follows the file's setting; a message to it for every entry
-// would cost as much as the engine's reading of the entry.
 void MainDialog::OnEntryLoaded(std::string longName, std::string shortName, std::string directory,
                                bool isFile) {
-    const int fileSetting = engine.GetIncludeSubdirs() ? 1 : 0;
-    if (fileSetting != includeSubdirectories) SetIncludeSubdirectories(fileSetting);
+    FollowEngineSubdirectories();
     ShowStatusLine(Quoted(KindOf(isFile), longName));
     ShowStatusText(LoadedCounters());
     resultList.AddRow(std::move(longName), std::move(shortName), std::move(directory), isFile, false);

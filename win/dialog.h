@@ -35,8 +35,6 @@ protected:
     // The class's message map; true when it handled the message.
     virtual bool HandleMessage(Message& message);
 
-    int TemplateId() const { return templateId; }
-
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR Route(UINT message, WPARAM wParam, LPARAM lParam);

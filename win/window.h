@@ -23,9 +23,6 @@ public:
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
         return SendMessageA(hwnd, message, wParam, lParam);
     }
-    bool Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
-        return PostMessageA(hwnd, message, wParam, lParam) != FALSE;
-    }
     HWND Item(int id) const { return GetDlgItem(hwnd, id); }
     int Id() const { return GetDlgCtrlID(hwnd); }
     HWND Parent() const { return GetParent(hwnd); }
