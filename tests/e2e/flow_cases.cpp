@@ -2,22 +2,11 @@
 
 #include "cases.h"
 #include "checks.h"
+#include "program_texts.h"
 #include "temp_tree.h"
 #include "work_tree.h"
 
 namespace {
-
-const char kConfirmSave[] = "Приступить к сохранению информациии о восстановлении?";
-const char kSaved[] = "Сохранение завершено";
-const char kLoaded[] = "Загрузка завершена";
-const char kSpoilWarning[] =
-    "Данный режим позволяет выполнить процедуру обратную процедуре восстановления - порчу указанного "
-    "каталога.\nБудьте внимательны.";
-const char kConfirmSpoil[] =
-    "Приступить к порче информациии?\nУдостоверьтесь, что Вы создали файл для восстановления информации.";
-const char kSpoiled[] = "Порча завершена";
-const char kConfirmRestore[] = "Приступить к восстановлению информациии?";
-const char kRestored[] = "Восстановление завершено";
 
 // The name is typed without its extension: the dialog adds ".bkp".
 bool Save(WindowDriver& driver, const Work& work) {

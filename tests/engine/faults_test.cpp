@@ -3,6 +3,7 @@
 #include <doctest.h>
 
 #include "fixture.h"
+#include "noise.h"
 #include "temp_tree.h"
 
 using namespace fixture;
@@ -22,13 +23,6 @@ LoadResult LoadFile(const std::string& path) {
     return {engine.GetDirCount(), engine.GetFileCount(), owner.Texts()};
 }
 
-std::string BinaryNoise(std::size_t size) {
-    std::string bytes(size, '\0');
-    unsigned state = 12345;
-    for (char& c : bytes) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 23);
-    return bytes;
-}
-
 }  // namespace
 
 TEST_CASE("damaged and odd backup files load without harm") {
@@ -42,7 +36,7 @@ TEST_CASE("damaged and odd backup files load without harm") {
     const Case cases[] = {
         {"empty", "", 0, 0},
         {"only a header", header, 0, 0},
-        {"binary data", BinaryNoise(1 << 16), -1, -1},
+        {"binary data", support::BinaryNoise(1 << 16, 12345), -1, -1},
         {"ends in the middle of a line", header + "File\tA Long Name\tALON~1\tc:\\x\nFile\tHalf", 0, 2},
         {"CR LF line ends", "Info\r\nDir\tLong Dir\tLONG~1\tc:\\x\r\nFile\tLong File\tLONG~2\tc:\\x\r\n", 1, 1},
     };

@@ -3,17 +3,8 @@
 #include <doctest.h>
 
 #include "main_window_fixture.h"
-
-namespace {
-
-std::string Noise(std::size_t size) {
-    std::string bytes(size, '\0');
-    unsigned state = 777;
-    for (char& c : bytes) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 23);
-    return bytes;
-}
-
-}  // namespace
+#include "noise.h"
+#include "program_texts.h"
 
 TEST_CASE("damaged backup files show what was read") {
     const std::string header = "Info\t\t\t\nInfo\tRoot\tc:\\Data\t\nInfo\tSubDir\t0\t\n";
@@ -40,7 +31,7 @@ TEST_CASE("damaged backup files show what was read") {
         folder.MakeFile("odd.bkp", c.bytes);
         dialog.filesToOpen = {folder / "odd.bkp"};
         Command(dialog, IDC_LOAD);
-        CHECK(dialog.MessageTexts() == std::vector<std::string>{"Загрузка завершена"});
+        CHECK(dialog.MessageTexts() == std::vector<std::string>{kLoaded});
         CHECK(ItemText(dialog, IDC_STATUS_TEXT) == c.counters);
         std::vector<std::string> shown;
         for (const ListRow& row : ListRows(dialog)) shown.push_back(row.longName);
@@ -52,7 +43,7 @@ TEST_CASE("binary noise loads without harm and the window keeps working") {
     TempFolder folder;
     TestMainDialog dialog;
     REQUIRE(dialog.Create());
-    folder.MakeFile("noise.bkp", Noise(1 << 16) + "\nFile\tAfter The Noise\tAFTE~1\tc:\\x\n");
+    folder.MakeFile("noise.bkp", support::BinaryNoise(1 << 16, 777) + "\nFile\tAfter The Noise\tAFTE~1\tc:\\x\n");
     dialog.filesToOpen = {folder / "noise.bkp"};
     Command(dialog, IDC_LOAD);
     std::vector<ListRow> rows = ListRows(dialog);

@@ -2,6 +2,7 @@
 #include <doctest.h>
 
 #include "main_window_fixture.h"
+#include "program_texts.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST_CASE("during a long save pending messages are dispatched and commands refus
     while (PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&pending);
     CHECK(dialog.openAsked == 0);
     CHECK(dialog.MessageTexts() ==
-          std::vector<std::string>{"Приступить к сохранению информациии о восстановлении?", "Сохранение завершено"});
+          std::vector<std::string>{kConfirmSave, kSaved});
     CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Сохранено 0 каталогов и 40 файлов");
     CHECK(ListRows(dialog).size() == 40);
 }

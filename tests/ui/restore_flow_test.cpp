@@ -4,19 +4,9 @@
 #include <algorithm>
 
 #include "main_window_fixture.h"
+#include "program_texts.h"
 
 namespace {
-
-const char kLoaded[] = "Загрузка завершена";
-const char kConfirmRestore[] = "Приступить к восстановлению информациии?";
-const char kRestored[] = "Восстановление завершено";
-const char kSpoilWarning[] =
-    "Данный режим позволяет выполнить процедуру обратную процедуре восстановления - порчу указанного "
-    "каталога.\nБудьте внимательны.";
-const char kConfirmSpoil[] =
-    "Приступить к порче информациии?\nУдостоверьтесь, что Вы создали файл для восстановления информации.";
-const char kSpoiled[] = "Порча завершена";
-const char kFailuresListed[] = "В списке указаны файлы (каталоги), восстановить которые не удалось";
 
 // A sample tree and its backup file, saved by a dialog of its own.
 struct SavedTree {

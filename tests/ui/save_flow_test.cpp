@@ -4,14 +4,7 @@
 #include <algorithm>
 
 #include "main_window_fixture.h"
-
-namespace {
-
-const char kConfirmSave[] = "Приступить к сохранению информациии о восстановлении?";
-const char kSaved[] = "Сохранение завершено";
-const char kNoDirectory[] = "Указанный каталог не найден";
-
-}  // namespace
+#include "program_texts.h"
 
 TEST_CASE("a save records the tree, shows its rows newest first and keeps the file open") {
     TempFolder folder;

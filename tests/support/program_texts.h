@@ -1,0 +1,17 @@
+#pragma once
+// The texts the main window shows to the user, as the tests expect them:
+// written out here once, apart from the program's own copies.
+
+inline constexpr char kConfirmSave[] = "Приступить к сохранению информациии о восстановлении?";
+inline constexpr char kSaved[] = "Сохранение завершено";
+inline constexpr char kNoDirectory[] = "Указанный каталог не найден";
+inline constexpr char kLoaded[] = "Загрузка завершена";
+inline constexpr char kConfirmRestore[] = "Приступить к восстановлению информациии?";
+inline constexpr char kRestored[] = "Восстановление завершено";
+inline constexpr char kSpoilWarning[] =
+    "Данный режим позволяет выполнить процедуру обратную процедуре восстановления - порчу указанного "
+    "каталога.\nБудьте внимательны.";
+inline constexpr char kConfirmSpoil[] =
+    "Приступить к порче информациии?\nУдостоверьтесь, что Вы создали файл для восстановления информации.";
+inline constexpr char kSpoiled[] = "Порча завершена";
+inline constexpr char kFailuresListed[] = "В списке указаны файлы (каталоги), восстановить которые не удалось";
