@@ -128,13 +128,15 @@ class RenameCounter : public NameBackupOwner {
 public:
     long succeeded = 0, failed = 0;
     void OnScanStarted() override {}
-    void OnDirectoryScanned(std::string, std::string, std::string, std::string, bool) override {}
-    void OnFileScanned(std::string, std::string, std::string, std::string, bool) override {}
+    void OnDirectoryScanned(const std::string&, const std::string&, const std::string&, const std::string&,
+                            bool) override {}
+    void OnFileScanned(const std::string&, const std::string&, const std::string&, const std::string&,
+                            bool) override {}
     void OnScanFinished() override {}
     void OnLoadStarted() override {}
-    void OnEntryLoaded(std::string, std::string, std::string, bool) override {}
+    void OnEntryLoaded(const std::string&, const std::string&, const std::string&, bool) override {}
     void OnLoadFinished() override {}
-    void OnRenameResult(std::string, std::string, std::string, bool ok, bool) override { ++(ok ? succeeded : failed); }
+    void OnRenameResult(const std::string&, const std::string&, const std::string&, bool ok, bool) override { ++(ok ? succeeded : failed); }
 };
 
 // Renames in the order that keeps every parent findable: files, then

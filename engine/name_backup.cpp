@@ -85,6 +85,11 @@ void NameBackup::SetBackupPath(std::string path) { backupPath = std::move(path);
 int NameBackup::GetDirCount() const { return dirCount; }
 int NameBackup::GetFileCount() const { return fileCount; }
 bool NameBackup::GetIncludeSubdirs() const { return includeSubdirs; }
+std::size_t NameBackup::GetEntryCount(bool isFile) const { return (isFile ? files : directories).size(); }
+const NameEntry& NameBackup::GetEntry(bool isFile, std::size_t index) const {
+    return (isFile ? files : directories)[index];
+}
+std::size_t NameBackup::GetReportedIndex() const { return reportedIndex; }
 
 // ---- Save: the header, then the walk ------------------------------------
 
@@ -198,7 +203,9 @@ void NameBackup::RecordItem(ItemKind kind, const std::string& fullPath, const st
     }
     (isDirectory ? dirCount : fileCount) += 1;
     WriteLine(isDirectory ? "Dir" : "File", longName, shortName, dir);
-    (isDirectory ? directories : files).push_back(NameEntry{longName, shortName, dir});
+    std::vector<NameEntry>& list = isDirectory ? directories : files;
+    list.push_back(NameEntry{longName, shortName, dir});
+    reportedIndex = list.size() - 1;
     report(longName, shortName, true);
 }
 
@@ -222,9 +229,13 @@ void NameBackup::ParseLine(std::string_view line) {
     const bool isFile = fields.kind == "File";
     const bool isDir = fields.kind == "Dir";
     if (isFile || isDir) {
-        NameEntry entry{std::string(fields.field2), std::string(fields.field3), std::string(fields.field4)};
+        // In the list before the report, so that the owner can refer to it;
+        // the counters below count it only after the report.
+        std::vector<NameEntry>& list = isFile ? files : directories;
+        list.push_back(NameEntry{std::string(fields.field2), std::string(fields.field3), std::string(fields.field4)});
+        reportedIndex = list.size() - 1;
+        const NameEntry& entry = list.back();
         if (owner) owner->OnEntryLoaded(entry.longName, entry.shortName, entry.directory, isFile);
-        (isFile ? files : directories).push_back(std::move(entry));
     } else if (fields.kind == "Info") {
         if (fields.field2 == "Root")
             rootDir = std::string(fields.field3);
@@ -250,21 +261,24 @@ void NameBackup::Spoil() {
 // Backwards through the list, collecting failures; then backwards through
 // the failures, which retries them in record order: every directory after
 // its parent, so one retry sweep serves any depth.
-void NameBackup::RenamePass(const std::vector<NameEntry>& list, std::vector<NameEntry>& failures, bool isFile,
+void NameBackup::RenamePass(const std::vector<NameEntry>& list, std::vector<std::size_t>& failures, bool isFile,
                             RenameFunction rename) {
     failures.clear();
     for (std::size_t i = list.size(); i-- > 0;) {
-        const NameEntry& entry = list[i];
-        if (rename(entry)) {
-            if (owner) owner->OnRenameResult(entry.longName, entry.shortName, entry.directory, true, isFile);
-        } else {
-            failures.push_back(entry);
-        }
+        if (rename(list[i]))
+            ReportRename(list, i, true, isFile);
+        else
+            failures.push_back(i);
     }
-    for (std::size_t i = failures.size(); i-- > 0;) {
-        const NameEntry& entry = failures[i];
-        bool succeeded = rename(entry);
-        if (owner) owner->OnRenameResult(entry.longName, entry.shortName, entry.directory, succeeded, isFile);
+    for (std::size_t k = failures.size(); k-- > 0;) {
+        const std::size_t i = failures[k];
+        ReportRename(list, i, rename(list[i]), isFile);
     }
     failures.clear();
+}
+
+void NameBackup::ReportRename(const std::vector<NameEntry>& list, std::size_t index, bool succeeded, bool isFile) {
+    reportedIndex = index;
+    const NameEntry& entry = list[index];
+    if (owner) owner->OnRenameResult(entry.longName, entry.shortName, entry.directory, succeeded, isFile);
 }

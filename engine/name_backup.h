@@ -17,17 +17,17 @@ class NameBackupOwner {
 public:
     virtual ~NameBackupOwner() = default;
     virtual void OnScanStarted() = 0;
-    virtual void OnDirectoryScanned(std::string longName, std::string shortName, std::string directory,
-                                    std::string fullPath, bool recorded) = 0;
-    virtual void OnFileScanned(std::string longName, std::string shortName, std::string directory,
-                               std::string fullPath, bool recorded) = 0;
+    virtual void OnDirectoryScanned(const std::string& longName, const std::string& shortName,
+                                    const std::string& directory, const std::string& fullPath, bool recorded) = 0;
+    virtual void OnFileScanned(const std::string& longName, const std::string& shortName,
+                               const std::string& directory, const std::string& fullPath, bool recorded) = 0;
     virtual void OnScanFinished() = 0;
     virtual void OnLoadStarted() = 0;
-    virtual void OnEntryLoaded(std::string longName, std::string shortName, std::string directory,
-                               bool isFile) = 0;
+    virtual void OnEntryLoaded(const std::string& longName, const std::string& shortName,
+                               const std::string& directory, bool isFile) = 0;
     virtual void OnLoadFinished() = 0;
-    virtual void OnRenameResult(std::string longName, std::string shortName, std::string directory,
-                                bool succeeded, bool isFile) = 0;
+    virtual void OnRenameResult(const std::string& longName, const std::string& shortName,
+                                const std::string& directory, bool succeeded, bool isFile) = 0;
 };
 
 class NameBackup {
@@ -47,6 +47,13 @@ public:
     int GetDirCount() const;
     int GetFileCount() const;
     bool GetIncludeSubdirs() const;
+
+    // The model, also between operations. During a report of an entry
+    // (recorded, loaded or renamed), GetReportedIndex is its index in its
+    // list; a loaded entry is already there, though not yet counted.
+    std::size_t GetEntryCount(bool isFile) const;
+    const NameEntry& GetEntry(bool isFile, std::size_t index) const;
+    std::size_t GetReportedIndex() const;
 
     void Save(bool includeSubdirs);
     void Load();
@@ -74,8 +81,9 @@ private:
     void ParseLine(std::string_view line);
 
     using RenameFunction = bool (*)(const NameEntry& entry);
-    void RenamePass(const std::vector<NameEntry>& list, std::vector<NameEntry>& failures, bool isFile,
+    void RenamePass(const std::vector<NameEntry>& list, std::vector<std::size_t>& failures, bool isFile,
                     RenameFunction rename);
+    void ReportRename(const std::vector<NameEntry>& list, std::size_t index, bool succeeded, bool isFile);
 
     int scanDepth = 0;
     int fileCount = 0;
@@ -84,10 +92,11 @@ private:
     std::string backupPath;
     std::string rootDir;
     std::vector<NameEntry> files;
-    std::vector<NameEntry> fileFailures;
+    std::vector<std::size_t> fileFailures;  // indices into files
     std::vector<NameEntry> directories;
-    std::vector<NameEntry> directoryFailures;
+    std::vector<std::size_t> directoryFailures;  // indices into directories
     bool includeSubdirs = true;
+    std::size_t reportedIndex = 0;
 
     // The backup file stays open while a save writes it; one error box a save.
     std::unique_ptr<fs::AppendFile> backupFile;

@@ -27,16 +27,16 @@ public:
 
     // Engine progress (called back while a command runs).
     void OnScanStarted() override;
-    void OnDirectoryScanned(std::string longName, std::string shortName, std::string directory,
-                            std::string fullPath, bool recorded) override;
-    void OnFileScanned(std::string longName, std::string shortName, std::string directory,
-                       std::string fullPath, bool recorded) override;
+    void OnDirectoryScanned(const std::string& longName, const std::string& shortName,
+                            const std::string& directory, const std::string& fullPath, bool recorded) override;
+    void OnFileScanned(const std::string& longName, const std::string& shortName, const std::string& directory,
+                       const std::string& fullPath, bool recorded) override;
     void OnScanFinished() override;
     void OnLoadStarted() override;
-    void OnEntryLoaded(std::string longName, std::string shortName, std::string directory,
+    void OnEntryLoaded(const std::string& longName, const std::string& shortName, const std::string& directory,
                        bool isFile) override;
     void OnLoadFinished() override;
-    void OnRenameResult(std::string longName, std::string shortName, std::string directory,
+    void OnRenameResult(const std::string& longName, const std::string& shortName, const std::string& directory,
                         bool succeeded, bool isFile) override;
 
     const NameBackup& Engine() const { return engine; }
@@ -110,8 +110,8 @@ private:
     void ShowLabelText(const win::StaticText& label, const std::string& text) const;
     void ShowStatusLine(std::string text);
     void ShowStatusText(std::string text);
-    void ShowScanned(std::string longName, std::string shortName, std::string directory, const std::string& fullPath,
-                     bool recorded, bool isFile);
+    void ShowScanned(const std::string& longName, const std::string& shortName, const std::string& directory,
+                     const std::string& fullPath, bool recorded, bool isFile);
     std::string SavedCounters() const;
     std::string LoadedCounters() const;
     std::string RestoredCounters() const;

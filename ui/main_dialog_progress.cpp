@@ -52,24 +52,25 @@ void MainDialog::OnScanStarted() {
     progress.Tick();
 }
 
-void MainDialog::ShowScanned(std::string longName, std::string shortName, std::string directory,
-                             const std::string& fullPath, bool recorded, bool isFile) {
+void MainDialog::ShowScanned(const std::string& longName, const std::string& shortName,
+                             const std::string& directory, const std::string& fullPath, bool recorded,
+                             bool isFile) {
     ShowStatusLine(Quoted(KindOf(isFile), fullPath));
     if (recorded) {
         ShowStatusText(SavedCounters());
-        resultList.AddRow(std::move(longName), std::move(shortName), std::move(directory), isFile, false);
+        resultList.AddRow(longName, shortName, directory, isFile, false);
     }
     progress.Tick();
 }
 
-void MainDialog::OnFileScanned(std::string longName, std::string shortName, std::string directory,
-                               std::string fullPath, bool recorded) {
-    ShowScanned(std::move(longName), std::move(shortName), std::move(directory), fullPath, recorded, true);
+void MainDialog::OnFileScanned(const std::string& longName, const std::string& shortName,
+                               const std::string& directory, const std::string& fullPath, bool recorded) {
+    ShowScanned(longName, shortName, directory, fullPath, recorded, true);
 }
 
-void MainDialog::OnDirectoryScanned(std::string longName, std::string shortName, std::string directory,
-                                    std::string fullPath, bool recorded) {
-    ShowScanned(std::move(longName), std::move(shortName), std::move(directory), fullPath, recorded, false);
+void MainDialog::OnDirectoryScanned(const std::string& longName, const std::string& shortName,
+                                    const std::string& directory, const std::string& fullPath, bool recorded) {
+    ShowScanned(longName, shortName, directory, fullPath, recorded, false);
 }
 
 void MainDialog::OnScanFinished() {
@@ -84,24 +85,24 @@ void MainDialog::OnLoadStarted() {
     progress.Tick();
 }
 
-void MainDialog::OnEntryLoaded(std::string longName, std::string shortName, std::string directory,
-                               bool isFile) {
+void MainDialog::OnEntryLoaded(const std::string& longName, const std::string& shortName,
+                               const std::string& directory, bool isFile) {
     FollowEngineSubdirectories();
     ShowStatusLine(Quoted(KindOf(isFile), longName));
     ShowStatusText(LoadedCounters());
-    resultList.AddRow(std::move(longName), std::move(shortName), std::move(directory), isFile, false);
+    resultList.AddRow(longName, shortName, directory, isFile, false);
     progress.Tick();
 }
 
 void MainDialog::OnLoadFinished() { ShowStatusText(LoadedCounters()); }
 
-void MainDialog::OnRenameResult(std::string longName, std::string shortName, std::string directory,
-                                bool succeeded, bool isFile) {
+void MainDialog::OnRenameResult(const std::string& longName, const std::string& shortName,
+                                const std::string& directory, bool succeeded, bool isFile) {
     statusLine = Quoted(KindOf(isFile), directory + "\\" + longName);
     if (succeeded) {
         ++(isFile ? restoredFiles : restoredDirectories);
     } else {
-        resultList.AddRow(std::move(longName), std::move(shortName), std::move(directory), isFile, true);
+        resultList.AddRow(longName, shortName, directory, isFile, true);
     }
     ShowLabelText(statusLineLabel, statusLine);
     ShowStatusText(RestoredCounters());

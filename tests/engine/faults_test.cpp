@@ -231,7 +231,8 @@ namespace {
 class VanishingOwner : public RecordingOwner {
 public:
     using RecordingOwner::RecordingOwner;
-    void OnDirectoryScanned(std::string l, std::string s, std::string d, std::string p, bool r) override {
+    void OnDirectoryScanned(const std::string& l, const std::string& s, const std::string& d, const std::string& p,
+                            bool r) override {
         RecordingOwner::OnDirectoryScanned(l, s, d, p, r);
         support::RemoveTree(p);
     }

@@ -56,19 +56,22 @@ public:
     std::vector<std::string> TextsStartingWith(const std::string& prefix) const;
 
     void OnScanStarted() override { Add("scan started"); }
-    void OnDirectoryScanned(std::string l, std::string s, std::string d, std::string p, bool r) override {
+    void OnDirectoryScanned(const std::string& l, const std::string& s, const std::string& d, const std::string& p,
+                            bool r) override {
         Add("dir " + l + "|" + s + "|" + d + "|" + p + "|" + (r ? "1" : "0"));
     }
-    void OnFileScanned(std::string l, std::string s, std::string d, std::string p, bool r) override {
+    void OnFileScanned(const std::string& l, const std::string& s, const std::string& d, const std::string& p,
+                            bool r) override {
         Add("file " + l + "|" + s + "|" + d + "|" + p + "|" + (r ? "1" : "0"));
     }
     void OnScanFinished() override { Add("scan finished"); }
     void OnLoadStarted() override { Add("load started"); }
-    void OnEntryLoaded(std::string l, std::string s, std::string d, bool isFile) override {
+    void OnEntryLoaded(const std::string& l, const std::string& s, const std::string& d, bool isFile) override {
         Add(std::string(isFile ? "loaded file " : "loaded dir ") + l + "|" + s + "|" + d);
     }
     void OnLoadFinished() override { Add("load finished"); }
-    void OnRenameResult(std::string l, std::string s, std::string d, bool ok, bool isFile) override {
+    void OnRenameResult(const std::string& l, const std::string& s, const std::string& d, bool ok,
+                        bool isFile) override {
         Add(std::string(isFile ? "rename file " : "rename dir ") + l + "|" + s + "|" + d + "|" + (ok ? "1" : "0"));
     }
 

@@ -56,18 +56,20 @@ public:
     bool finished = false;
 
     void OnScanStarted() override { std::abort(); }
-    void OnDirectoryScanned(std::string, std::string, std::string, std::string, bool) override { std::abort(); }
-    void OnFileScanned(std::string, std::string, std::string, std::string, bool) override { std::abort(); }
+    void OnDirectoryScanned(const std::string&, const std::string&, const std::string&, const std::string&,
+                            bool) override { std::abort(); }
+    void OnFileScanned(const std::string&, const std::string&, const std::string&, const std::string&,
+                            bool) override { std::abort(); }
     void OnScanFinished() override { std::abort(); }
     void OnLoadStarted() override {}
-    void OnEntryLoaded(std::string l, std::string s, std::string d, bool isFile) override {
+    void OnEntryLoaded(const std::string& l, const std::string& s, const std::string& d, bool isFile) override {
         // The entry being reported is not counted yet.
         if (engine.GetFileCount() != files || engine.GetDirCount() != dirs) std::abort();
         (isFile ? files : dirs) += 1;
         entries.push_back((isFile ? "F|" : "D|") + l + "|" + s + "|" + d);
     }
     void OnLoadFinished() override { finished = true; }
-    void OnRenameResult(std::string, std::string, std::string, bool, bool) override { std::abort(); }
+    void OnRenameResult(const std::string&, const std::string&, const std::string&, bool, bool) override { std::abort(); }
 
 private:
     const NameBackup& engine;
