@@ -29,6 +29,8 @@ public:
     virtual std::uint64_t Length() = 0;
     // Reads up to `size` bytes at `offset`; returns how many it read.
     virtual std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) = 0;
+    // How much the reader asks for at a time.
+    virtual std::size_t BlockSize() const { return std::size_t(1) << 20; }
 };
 
 // Hands every line after the first LF to `onLine`, without its LF; a last

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::size_t kBlockSize = 1 << 20;
-
 // Gathers the bytes of the line being read across blocks; a line too long to
 // hold is dropped whole, so memory stays bounded by what can be held.
 class LineAssembler {
@@ -63,7 +61,7 @@ private:
 // One pass over the file in large blocks.
 void ReadBackupLines(ByteSource& source, const std::function<void(std::string_view)>& onLine) {
     const std::uint64_t length = source.Length();
-    std::vector<char> block(static_cast<std::size_t>(std::min<std::uint64_t>(length, kBlockSize)));
+    std::vector<char> block(static_cast<std::size_t>(std::min<std::uint64_t>(length, source.BlockSize())));
     LineAssembler lines(onLine);
     for (std::uint64_t offset = 0; offset < length;) {
         std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(length - offset, block.size()));

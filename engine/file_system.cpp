@@ -3,67 +3,145 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace fs {
 
 struct DirectoryListing::FindData {
-    WIN32_FIND_DATAA data;
+    WIN32_FIND_DATAW data;
 };
 
 namespace {
 
-// The absolute form of dir, as the enumeration of dir\*.* resolves it.
-std::string ResolveDirectory(const std::string& dir) {
-    std::string pattern = dir + "\\*.*";
-    std::vector<char> buffer(MAX_PATH);
-    DWORD needed = GetFullPathNameA(pattern.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+const wchar_t kLongPrefix[] = L"\\\\?\\";
+const wchar_t kLongUncPrefix[] = L"\\\\?\\UNC\\";
+
+bool StartsWith(const std::wstring& text, const wchar_t* prefix) { return text.rfind(prefix, 0) == 0; }
+
+std::wstring Widen(const std::string& text) {
+    if (text.empty()) return {};
+    int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    if (length > 0)
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
+    return wide;
+}
+
+// The code page's bytes for a name; false when they do not give back exactly
+// the same characters (a best fit or the default character was needed).
+bool Narrow(const wchar_t* wide, std::string& out) {
+    const int wideLength = static_cast<int>(wcslen(wide));
+    out.clear();
+    if (wideLength == 0) return true;
+    BOOL usedDefault = FALSE;
+    int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, wideLength, nullptr, 0, nullptr, &usedDefault);
+    out.resize(static_cast<std::size_t>(std::max(length, 0)));
+    if (length > 0)
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, wideLength, &out[0], length, nullptr, &usedDefault);
+    if (usedDefault || length <= 0) return false;
+    return Widen(out) == std::wstring(wide, static_cast<std::size_t>(wideLength));
+}
+
+std::wstring FullPath(const std::wstring& path) {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    DWORD needed = GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
     if (needed >= buffer.size()) {
         buffer.resize(needed + 1);
-        needed = GetFullPathNameA(pattern.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+        needed = GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
     }
-    if (needed == 0 || needed >= buffer.size()) return dir;
-    std::string full(buffer.data(), needed);
-    std::size_t slash = full.find_last_of("\\/");
-    return slash == std::string::npos ? dir : full.substr(0, slash);
+    if (needed == 0 || needed >= buffer.size()) return path;
+    return std::wstring(buffer.data(), needed);
 }
 
-bool IsDots(const char* name) {
-    return (name[0] == '.' && name[1] == '\0') || (name[0] == '.' && name[1] == '.' && name[2] == '\0');
+// The long-path form of a path: "\\?\C:\...", "\\?\UNC\server\share\...".
+// "c:" alone is the drive's root, as the engine writes it.
+std::wstring LongPath(const std::string& path) {
+    std::wstring wide = Widen(path);
+    if (wide.size() == 2 && wide[1] == L':') wide += L'\\';
+    if (StartsWith(wide, kLongPrefix) || StartsWith(wide, L"\\\\.\\")) return wide;
+    wide = FullPath(wide);
+    if (StartsWith(wide, kLongPrefix) || StartsWith(wide, L"\\\\.\\")) return wide;
+    if (StartsWith(wide, L"\\\\")) return kLongUncPrefix + wide.substr(2);
+    return kLongPrefix + wide;
 }
 
-std::string LastComponent(const std::string& path) {
-    std::size_t slash = path.find_last_of('\\');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+// The same as the system's native form ("\??\C:\..."), which a rename by
+// handle takes on every version.
+std::wstring NativePath(const std::string& path) {
+    std::wstring wide = LongPath(path);
+    if (StartsWith(wide, kLongPrefix)) wide[1] = L'?';
+    return wide;
 }
 
-std::string DirectoryPart(const std::string& path) {
-    std::size_t slash = path.find_last_of('\\');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+Error ErrorOf(DWORD code) {
+    switch (code) {
+    case ERROR_SUCCESS:
+        return {};
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return {ErrorKind::NotFound, code};
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+        return {ErrorKind::AccessDenied, code};
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return {ErrorKind::InUse, code};
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+        return {ErrorKind::Exists, code};
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_NOT_READY:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_DIRECTORY:
+        return {ErrorKind::Unreachable, code};
+    default:
+        return {ErrorKind::Other, code};
+    }
 }
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+Error LastError() { return ErrorOf(GetLastError()); }
 
-// Whether the item found at `path` has exactly the path's last component as
-// its own (long) name.
-bool BearsName(const std::string& path) {
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA(path.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return false;
-    FindClose(find);
-    return LastComponent(path) == data.cFileName;
+bool IsDots(const wchar_t* name) {
+    return (name[0] == L'.' && name[1] == L'\0') || (name[0] == L'.' && name[1] == L'.' && name[2] == L'\0');
+}
+
+// The volume and the path on it. (The final path by handle would do, but
+// some systems cut it at 260 characters.)
+Error LocationOf(HANDLE handle, Location& location) {
+    DWORD serial = 0;
+    if (!GetVolumeInformationByHandleW(handle, nullptr, 0, &serial, nullptr, nullptr, nullptr, 0)) return LastError();
+    std::vector<char> buffer(sizeof(FILE_NAME_INFO) + 1024 * sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
+    while (!GetFileInformationByHandleEx(handle, FileNameInfo, info, static_cast<DWORD>(buffer.size()))) {
+        if (GetLastError() != ERROR_MORE_DATA || buffer.size() > 1 << 17) return LastError();
+        buffer.resize(buffer.size() * 2);
+        info = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
+    }
+    location.path = std::to_wstring(serial) + L':';
+    location.path.append(info->FileName, info->FileNameLength / sizeof(wchar_t));
+    return {};
 }
 
 }  // namespace
 
 DirectoryListing::DirectoryListing(const std::string& dir) : current(new FindData) {
-    resolvedDir = ResolveDirectory(dir);
-    std::string pattern = dir + "\\*.*";
-    HANDLE find = FindFirstFileA(pattern.c_str(), &current->data);
-    if (find != INVALID_HANDLE_VALUE) {
-        handle = find;
-        haveCurrent = true;
+    std::wstring pattern = LongPath(dir);
+    if (pattern.empty() || pattern.back() != L'\\') pattern += L'\\';
+    pattern += L'*';
+    HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoStandard, &current->data, FindExSearchNameMatch,
+                                   nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE) {
+        openError = LastError();
+        if (!openError) openError = {ErrorKind::Other, 0};
+        return;
     }
+    handle = find;
+    haveCurrent = true;
 }
 
 DirectoryListing::~DirectoryListing() {
@@ -71,83 +149,133 @@ DirectoryListing::~DirectoryListing() {
     delete current;
 }
 
-std::string DirectoryListing::FullPathOf(const std::string& name) const {
-    if (!resolvedDir.empty() && (resolvedDir.back() == '\\' || resolvedDir.back() == '/'))
-        return resolvedDir + name;
-    return resolvedDir + "\\" + name;
-}
-
-bool DirectoryListing::Next(FoundItem& item) {
+bool DirectoryListing::Next(ListedItem& item) {
     while (haveCurrent) {
-        const WIN32_FIND_DATAA& data = current->data;
-        bool skip = IsDots(data.cFileName);
+        const WIN32_FIND_DATAW& data = current->data;
+        const bool skip = IsDots(data.cFileName);
         if (!skip) {
-            item.name = data.cFileName;
-            item.alias = data.cAlternateFileName;
+            const bool nameExact = Narrow(data.cFileName, item.name);
+            const bool aliasExact = Narrow(data.cAlternateFileName, item.alias);
+            item.exact = nameExact && aliasExact;
             item.isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-            item.isReparsePoint = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+            item.isLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
         }
-        haveCurrent = FindNextFileA(static_cast<HANDLE>(handle), &current->data) != FALSE;
+        haveCurrent = FindNextFileW(static_cast<HANDLE>(handle), &current->data) != FALSE;
         if (!skip) return true;
     }
     return false;
 }
 
-bool FitsAnsiPath(const std::string& path) { return path.size() < MAX_PATH; }
-
-bool FileExists(const std::string& path) { return Exists(path); }
-
-void DeleteFileAt(const std::string& path) { DeleteFileA(path.c_str()); }
-
-bool MoveItem(const std::string& from, const std::string& to) {
-    return MoveFileA(from.c_str(), to.c_str()) != FALSE;
+Location Append(const Location& location, const std::string& name) {
+    Location joined = location;
+    if (joined.path.empty() || joined.path.back() != L'\\') joined.path += L'\\';
+    joined.path += Widen(name);
+    return joined;
 }
 
-// The temporary name is 8.3, so it fits wherever the short name fits; a name
-// already taken makes the rename fail, and the next one is tried.
-bool MoveItemToAlias(const std::string& from, const std::string& to) {
-    const std::string directoryPart = DirectoryPart(to);
-    std::string temporary;
-    for (unsigned attempt = 1;; ++attempt) {
-        if (attempt > 100) return false;
-        char name[16];
-        wsprintfA(name, "~tv%u.tmp", attempt);
-        temporary = directoryPart + name;
-        if (MoveFileA(from.c_str(), temporary.c_str())) break;
-        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) return false;
-    }
-    if (!MoveFileA(temporary.c_str(), to.c_str())) {
-        MoveFileA(temporary.c_str(), from.c_str());
-        return false;
-    }
-    return BearsName(to);
+bool SameLocation(const Location& a, const Location& b) { return a.path == b.path; }
+
+bool SameLocationIgnoringCase(const Location& a, const Location& b) {
+    return CompareStringOrdinal(a.path.c_str(), static_cast<int>(a.path.size()), b.path.c_str(),
+                                static_cast<int>(b.path.size()), TRUE) == CSTR_EQUAL;
 }
 
-AppendFile::~AppendFile() { Close(); }
+Error LocateDirectory(const std::string& dir, Location& location) {
+    HANDLE handle = CreateFileW(LongPath(dir).c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return LastError();
+    Error error = LocationOf(handle, location);
+    CloseHandle(handle);
+    return error;
+}
 
-bool AppendFile::Open(const std::string& path) {
+OpenItem::~OpenItem() { Close(); }
+
+Error OpenItem::Open(const std::string& path) {
     Close();
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    HANDLE opened = CreateFileW(LongPath(path).c_str(), DELETE | SYNCHRONIZE | FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) return LastError();
+    handle = opened;
+    return {};
+}
+
+Error OpenItem::Locate(Location& location) const {
+    if (!handle) return {ErrorKind::Other, ERROR_INVALID_HANDLE};
+    return LocationOf(static_cast<HANDLE>(handle), location);
+}
+
+Error OpenItem::RenameTo(const std::string& path) {
+    if (!handle) return {ErrorKind::Other, ERROR_INVALID_HANDLE};
+    const std::wstring target = NativePath(path);
+    const std::size_t nameBytes = target.size() * sizeof(wchar_t);
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = FALSE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::copy(target.begin(), target.end(), info->FileName);
+    if (!SetFileInformationByHandle(static_cast<HANDLE>(handle), FileRenameInfo, info,
+                                    static_cast<DWORD>(buffer.size())))
+        return LastError();
+    return {};
+}
+
+void OpenItem::Close() {
+    if (handle) CloseHandle(static_cast<HANDLE>(handle));
+    handle = nullptr;
+}
+
+bool BearsName(const std::string& path, const std::string& name) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileExW(LongPath(path).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    FindClose(find);
+    return Widen(name) == data.cFileName;
+}
+
+bool FileExists(const std::string& path) {
+    return GetFileAttributesW(LongPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+Error CopyReplacing(const std::string& from, const std::string& to) {
+    if (!CopyFileW(LongPath(from).c_str(), LongPath(to).c_str(), FALSE)) return LastError();
+    return {};
+}
+
+WriteFile::~WriteFile() { Close(); }
+
+Error WriteFile::Create(const std::string& path) {
+    Close();
+    HANDLE file = CreateFileW(LongPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    LARGE_INTEGER zero{};
-    SetFilePointerEx(file, zero, nullptr, FILE_END);
+    if (file == INVALID_HANDLE_VALUE) return LastError();
     handle = file;
-    return true;
+    return {};
 }
 
-bool AppendFile::Append(const std::string& bytes) {
-    if (!handle) return false;
+Error WriteFile::Append(const std::string& bytes) {
+    if (!handle) return {ErrorKind::Other, ERROR_INVALID_HANDLE};
     DWORD written = 0;
-    BOOL ok = WriteFile(static_cast<HANDLE>(handle), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                        nullptr);
-    return ok && written == bytes.size();
+    if (!::WriteFile(static_cast<HANDLE>(handle), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+        return LastError();
+    if (written != bytes.size()) return {ErrorKind::Other, ERROR_DISK_FULL};
+    return {};
 }
 
-void AppendFile::Close() {
+Error WriteFile::CutTo(std::uint64_t length) {
+    if (!handle) return {ErrorKind::Other, ERROR_INVALID_HANDLE};
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(length);
+    if (!SetFilePointerEx(static_cast<HANDLE>(handle), position, nullptr, FILE_BEGIN) ||
+        !SetEndOfFile(static_cast<HANDLE>(handle)))
+        return LastError();
+    return {};
+}
+
+void WriteFile::Close() {
     if (handle) CloseHandle(static_cast<HANDLE>(handle));
     handle = nullptr;
 }
@@ -156,12 +284,12 @@ ReadOnlyFile::~ReadOnlyFile() {
     if (handle) CloseHandle(static_cast<HANDLE>(handle));
 }
 
-bool ReadOnlyFile::Open(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+Error ReadOnlyFile::Open(const std::string& path) {
+    HANDLE file = CreateFileW(LongPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    if (file == INVALID_HANDLE_VALUE) return LastError();
     handle = file;
-    return true;
+    return {};
 }
 
 std::uint64_t ReadOnlyFile::Length() {
@@ -185,7 +313,7 @@ std::size_t ReadOnlyFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t
     return total;
 }
 
-UpperCaseComparer::UpperCaseComparer() {
+UpperCase::UpperCase() {
     for (int c = 0; c < 256; ++c) {
         upper[c] = static_cast<unsigned char>(c);
         if (IsDBCSLeadByte(static_cast<BYTE>(c))) multiByte = true;
@@ -193,20 +321,39 @@ UpperCaseComparer::UpperCaseComparer() {
     CharUpperBuffA(reinterpret_cast<char*>(upper + 1), 255);
 }
 
-bool UpperCaseComparer::Equal(const std::string& a, const std::string& b) const {
+bool UpperCase::Equal(const std::string& a, const std::string& b) const {
     if (a.size() != b.size()) return false;
-    if (multiByte) {
-        std::string x = a, y = b;
-        if (!x.empty()) CharUpperBuffA(&x[0], static_cast<DWORD>(x.size()));
-        if (!y.empty()) CharUpperBuffA(&y[0], static_cast<DWORD>(y.size()));
-        return x == y;
-    }
+    if (multiByte) return Of(a) == Of(b);
     for (std::size_t i = 0; i < a.size(); ++i)
         if (upper[static_cast<unsigned char>(a[i])] != upper[static_cast<unsigned char>(b[i])]) return false;
     return true;
 }
 
+std::string UpperCase::Of(const std::string& text) const {
+    std::string result = text;
+    if (multiByte) {
+        if (!result.empty()) CharUpperBuffA(&result[0], static_cast<DWORD>(result.size()));
+        return result;
+    }
+    for (char& c : result) c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
+    return result;
+}
+
 bool IsLeadByte(char c) { return IsDBCSLeadByte(static_cast<BYTE>(c)) != FALSE; }
+
+std::string DescribeError(unsigned long code) {
+    char* text = nullptr;
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                      FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string description = length && text ? std::string(text, length) : std::string();
+    if (text) LocalFree(text);
+    while (!description.empty() && (description.back() == '\n' || description.back() == '\r' ||
+                                    description.back() == ' '))
+        description.pop_back();
+    if (description.empty()) description = "Код ошибки " + std::to_string(code) + ".";
+    return description;
+}
 
 void ShowErrorBox(const std::string& text, const std::string& caption) {
     MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);

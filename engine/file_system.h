@@ -1,6 +1,13 @@
 #pragma once
-// The engine's one door to the operating system: directory enumeration,
-// renames, the backup file, and the ANSI code page.
+// The engine's one door to the operating system: directory listings,
+// opening and renaming items, the backup file, and the ANSI code page.
+//
+// Paths and names cross this door as bytes of the system's ANSI code page,
+// exactly as the model and the backup file hold them; inside, every call
+// goes through the wide API with the long-path form, so that names outside
+// the code page are never best-fitted into other names and paths of any
+// length are reached. The decisions (which path is safe, which item is
+// meant, what is a link) are the engine's, above this module.
 #include <cstdint>
 #include <string>
 
@@ -8,14 +15,26 @@
 
 namespace fs {
 
-struct FoundItem {
-    std::string name;   // the long name as enumerated
-    std::string alias;  // the enumeration's short name; empty when the name is its own
-    bool isDirectory = false;
-    bool isReparsePoint = false;  // junctions and symbolic links
+// A failure as the engine tells failures apart, with the system's own code.
+enum class ErrorKind { None, NotFound, AccessDenied, InUse, Exists, Unreachable, Other };
+struct Error {
+    ErrorKind kind = ErrorKind::None;
+    unsigned long code = 0;
+    explicit operator bool() const { return kind != ErrorKind::None; }
 };
 
-// Enumerates dir + "\\*.*", skipping "." and "..".
+// One item of a directory listing. A name that the code page cannot hold
+// exactly is shown with "?" for what it lacks and marked inexact: it can be
+// neither recorded nor matched.
+struct ListedItem {
+    std::string name;   // the item's own (long) name
+    std::string alias;  // its short name; empty when the name is its own short name
+    bool exact = true;  // both names survive the code page unchanged
+    bool isDirectory = false;
+    bool isLink = false;  // a junction or symbolic link, as its attributes say
+};
+
+// Lists the items of a directory, skipping "." and "..".
 class DirectoryListing {
 public:
     explicit DirectoryListing(const std::string& dir);
@@ -24,46 +43,72 @@ public:
     DirectoryListing& operator=(const DirectoryListing&) = delete;
 
     bool IsOpen() const { return handle != nullptr; }
-    // The full path of an item found: the absolute form of dir, a separator
-    // (left out when that form ends with one) and the name.
-    std::string FullPathOf(const std::string& name) const;
-    bool Next(FoundItem& item);
+    // Why the listing could not start.
+    const Error& OpenError() const { return openError; }
+    bool Next(ListedItem& item);
 
 private:
     void* handle = nullptr;
     bool haveCurrent = false;
-    std::string resolvedDir;
+    Error openError;
     struct FindData;
     FindData* current = nullptr;
 };
 
-// Whether the ANSI file functions take the path (shorter than MAX_PATH).
-bool FitsAnsiPath(const std::string& path);
-bool FileExists(const std::string& path);
-void DeleteFileAt(const std::string& path);
+// Where an opened item really is: links resolve to what they point to, so an
+// item whose location is not its directory's location plus its own name is a
+// link. Comparable only with locations of the same kind.
+struct Location {
+    std::wstring path;
+};
+// `location` followed by one more component.
+Location Append(const Location& location, const std::string& name);
+bool SameLocation(const Location& a, const Location& b);
+bool SameLocationIgnoringCase(const Location& a, const Location& b);
 
-// Renames an item; never replaces another.
-bool MoveItem(const std::string& from, const std::string& to);
+// Where a directory really is.
+Error LocateDirectory(const std::string& dir, Location& location);
 
-// Gives an item its own short name as its name; never replaces another.
-// Succeeds only when the item then bears exactly that name: a direct rename
-// to an item's own alias may be reported as done while nothing changed, and
-// on Windows the old long name may tunnel back, so it goes through a
-// temporary name and is checked afterwards.
-bool MoveItemToAlias(const std::string& from, const std::string& to);
-
-// A file opened for appending, other writers denied.
-class AppendFile {
+// An item opened for renaming: delete access, shared with everybody, the
+// item itself rather than what a link points to.
+class OpenItem {
 public:
-    AppendFile() = default;
-    ~AppendFile();
-    AppendFile(const AppendFile&) = delete;
-    AppendFile& operator=(const AppendFile&) = delete;
+    OpenItem() = default;
+    ~OpenItem();
+    OpenItem(const OpenItem&) = delete;
+    OpenItem& operator=(const OpenItem&) = delete;
 
-    // Opens an existing file for writing, or else creates it.
-    bool Open(const std::string& path);
+    Error Open(const std::string& path);
+    Error Locate(Location& location) const;
+    // Renames the item; never replaces another.
+    Error RenameTo(const std::string& path);
+    void Close();
+
+private:
+    void* handle = nullptr;
+};
+
+// Whether the item found at `path` has exactly `name` as its own name.
+bool BearsName(const std::string& path, const std::string& name);
+
+bool FileExists(const std::string& path);
+// Copies a file over another, replacing it.
+Error CopyReplacing(const std::string& from, const std::string& to);
+
+// The backup file being written: started empty, appended to, and cut back
+// to a length when a write failed part-way.
+class WriteFile {
+public:
+    WriteFile() = default;
+    ~WriteFile();
+    WriteFile(const WriteFile&) = delete;
+    WriteFile& operator=(const WriteFile&) = delete;
+
+    // Creates the file, or empties an existing one; other writers denied.
+    Error Create(const std::string& path);
     bool IsOpen() const { return handle != nullptr; }
-    bool Append(const std::string& bytes);
+    Error Append(const std::string& bytes);
+    Error CutTo(std::uint64_t length);
     void Close();
 
 private:
@@ -77,7 +122,7 @@ public:
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
-    bool Open(const std::string& path);
+    Error Open(const std::string& path);
     std::uint64_t Length() override;
     std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override;
 
@@ -85,13 +130,14 @@ private:
     void* handle = nullptr;
 };
 
-// Compares names as their upper-case forms in the system's ANSI code page.
-// A single-byte code page is folded through a table made once; a double-byte
-// one string by string.
-class UpperCaseComparer {
+// Upper-case forms of names in the system's ANSI code page. A single-byte
+// code page is folded through a table made once; a double-byte one string
+// by string.
+class UpperCase {
 public:
-    UpperCaseComparer();
+    UpperCase();
     bool Equal(const std::string& a, const std::string& b) const;
+    std::string Of(const std::string& text) const;
 
 private:
     unsigned char upper[256];
@@ -99,6 +145,9 @@ private:
 };
 
 bool IsLeadByte(char c);
+
+// The system's text for an error code, in the ANSI code page.
+std::string DescribeError(unsigned long code);
 
 // A message box without an owner window.
 void ShowErrorBox(const std::string& text, const std::string& caption);

@@ -1,60 +1,15 @@
 #include "engine/name_backup.h"
 
+#include <algorithm>
+
 #include "engine/backup_file.h"
-#include "engine/file_system.h"
+#include "engine/model_facts.h"
+#include "engine/renamer.h"
 
 namespace {
 
 const char kDefaultBackupPath[] = "Save.bkp";
 const char kDefaultRootDir[] = "c:\\";
-
-// CON, PRN, AUX, NUL, COM1..9 and LPT1..9, with or without an extension,
-// name devices rather than files.
-bool IsDeviceName(const std::string& name) {
-    std::string stem = name.substr(0, name.find('.'));
-    for (char& c : stem) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
-    return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
-           stem[3] >= '1' && stem[3] <= '9';
-}
-
-// A name that a rename may use: one plain component that cannot leave its
-// directory or name a stream, a device pattern or a trimmed variant.
-bool IsSafeComponent(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (unsigned char c : name) {
-        if (c < 0x20) return false;
-        switch (c) {
-        case '\\': case '/': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
-            return false;
-        default:
-            break;
-        }
-    }
-    char last = name.back();
-    return last != '.' && last != ' ' && !IsDeviceName(name);
-}
-
-// An empty directory would make the paths relative to the current drive.
-bool IsSafeEntry(const NameEntry& entry) {
-    return !entry.directory.empty() && IsSafeComponent(entry.longName) && IsSafeComponent(entry.shortName);
-}
-
-std::string Join(const std::string& directory, const std::string& name) { return directory + "\\" + name; }
-
-// The item is under its short name in its recorded directory: give it its
-// long name back. The short-name path goes to the rename as it is; turning it
-// into its all-short form first names the same item and costs as much as the
-// rename itself.
-bool RestoreEntry(const NameEntry& entry) {
-    if (!IsSafeEntry(entry)) return false;
-    return fs::MoveItem(Join(entry.directory, entry.shortName), Join(entry.directory, entry.longName));
-}
-
-bool SpoilEntry(const NameEntry& entry) {
-    if (!IsSafeEntry(entry)) return false;
-    return fs::MoveItemToAlias(Join(entry.directory, entry.longName), Join(entry.directory, entry.shortName));
-}
 
 }  // namespace
 
@@ -76,6 +31,8 @@ void NameBackup::Reset() {
     fileFailures.clear();
     directories.clear();
     directoryFailures.clear();
+    parts.clear();
+    notSaved.clear();
 }
 
 std::string NameBackup::GetRootDir() const { return rootDir; }
@@ -91,123 +48,15 @@ const NameEntry& NameBackup::GetEntry(bool isFile, std::size_t index) const {
 }
 std::size_t NameBackup::GetReportedIndex() const { return reportedIndex; }
 
-// ---- Save: the header, then the walk ------------------------------------
-
-void NameBackup::Save(bool subdirs) {
-    includeSubdirs = subdirs;
-    if (fs::FileExists(backupPath)) fs::DeleteFileAt(backupPath);
-    backupFile = std::make_unique<fs::AppendFile>();
-    writeErrorShown = false;
-    WriteHeader();
-    ScanDirectory(rootDir, subdirs);
-    backupFile.reset();
-}
-
-void NameBackup::WriteHeader() {
-    DateStamp date;
-    date.SetToday();
-    TimeStamp time(0, 0, 0);
-    time.SetNow();
-    WriteLine("Info", "", "", "");
-    WriteLine("Info", "Root", rootDir, "");
-    WriteLine("Info", "SubDir", includeSubdirs ? "1" : "0", "");
-    WriteLine("Info", "Date", date.Format("%Y.%M.%D"), "");
-    WriteLine("Info", "Time", time.Format("%H:%M:%S"), "");
-    WriteLine("Info", "", "", "");
-    WriteLine("Info", "Long name", "Short name", "Root directory");
-    WriteLine("Info", "", "", "");
-}
-
-// Each line is in the file before the next item is handled. A save that
-// cannot write shows the error once, not once per line.
-void NameBackup::WriteLine(const std::string& kind, const std::string& field2, const std::string& field3,
-                           const std::string& field4) {
-    if (!backupFile) return;
-    if (!backupFile->IsOpen() && !backupFile->Open(backupPath)) {
-        ReportWriteError();
-        return;
-    }
-    FormatBackupLine(lineBuffer, kind, field2, field3, field4);
-    if (!backupFile->Append(lineBuffer)) ReportWriteError();
-}
-
-void NameBackup::ReportWriteError() {
-    if (writeErrorShown) return;
-    writeErrorShown = true;
-    ShowWriteError();
-}
-
-void NameBackup::ShowWriteError() { fs::ShowErrorBox("Ошибка при записи в файл.", "Внимание"); }
-
-void NameBackup::ScanDirectory(const std::string& dir, bool subdirs) {
-    includeSubdirs = subdirs;
-    if (scanDepth == 0) {
-        fileCount = 0;
-        dirCount = 0;
-        if (owner) owner->OnScanStarted();
-    }
-    ++scanDepth;
-    {
-        fs::DirectoryListing listing(dir);
-        fs::FoundItem item;
-        while (listing.IsOpen() && listing.Next(item)) {
-            std::string fullPath = listing.FullPathOf(item.name);
-            if (item.isDirectory && includeSubdirs) {
-                RecordDirectory(fullPath, dir, item.name, item.alias);
-                // A junction or link is recorded but not entered: a loop
-                // must not make the walk endless.
-                if (!item.isReparsePoint) ScanDirectory(fullPath, subdirs);
-            } else {
-                RecordFile(fullPath, dir, item.name, item.alias);
-            }
-        }
-    }
-    --scanDepth;
-    if (scanDepth == 0 && owner) owner->OnScanFinished();
-}
-
-void NameBackup::RecordDirectory(const std::string& fullPath, const std::string& dir, const std::string& name,
-                                 const std::string& alias) {
-    RecordItem(ItemKind::Directory, fullPath, dir, name, alias);
-}
-
-void NameBackup::RecordFile(const std::string& fullPath, const std::string& dir, const std::string& name,
-                            const std::string& alias) {
-    RecordItem(ItemKind::File, fullPath, dir, name, alias);
-}
-
-// The short name comes from the enumeration's own record of the item (an
-// empty alias: the name is its own short name). An item the ANSI functions
-// cannot reach again is not recorded, as if its short path had failed: a
-// name with "?" (a character outside the code page) or a path too long.
-void NameBackup::RecordItem(ItemKind kind, const std::string& fullPath, const std::string& dir,
-                            const std::string& name, const std::string& alias) {
-    const bool isDirectory = kind == ItemKind::Directory;
-    auto report = [&](const std::string& longName, const std::string& shortName, bool recorded) {
-        if (!owner) return;
-        if (isDirectory)
-            owner->OnDirectoryScanned(longName, shortName, dir, fullPath, recorded);
-        else
-            owner->OnFileScanned(longName, shortName, dir, fullPath, recorded);
-    };
-    if (name.find('?') != std::string::npos || alias.find('?') != std::string::npos ||
-        !fs::FitsAnsiPath(fullPath)) {
-        report("", "", false);
-        return;
-    }
-    const std::string& longName = name;
-    const std::string& shortName = alias.empty() ? name : alias;
-    if (alias.empty() || upperCase.Equal(longName, shortName)) {
-        report(longName, shortName, false);
-        return;
-    }
-    (isDirectory ? dirCount : fileCount) += 1;
-    WriteLine(isDirectory ? "Dir" : "File", longName, shortName, dir);
-    std::vector<NameEntry>& list = isDirectory ? directories : files;
-    list.push_back(NameEntry{longName, shortName, dir});
-    reportedIndex = list.size() - 1;
-    report(longName, shortName, true);
-}
+void NameBackup::RequestStop() { stopRequested = true; }
+bool NameBackup::WasStopped() const { return stopped; }
+std::size_t NameBackup::GetNotSavedCount() const { return notSaved.size(); }
+const NotSavedItem& NameBackup::GetNotSaved(std::size_t index) const { return notSaved[index]; }
+bool NameBackup::GetWriteFailed() const { return writer.Failed(); }
+const std::string& NameBackup::GetWriteFailureReason() const { return writer.FailureReason(); }
+const std::string& NameBackup::GetKeptCopyPath() const { return writer.KeptCopy(); }
+LoadStatus NameBackup::GetLoadStatus() const { return loadStatus; }
+const RenameOutcome& NameBackup::GetRenameOutcome() const { return outcome; }
 
 // ---- Load ---------------------------------------------------------------
 
@@ -218,9 +67,17 @@ void NameBackup::Load() {
     fileFailures.clear();
     directories.clear();
     directoryFailures.clear();
+    parts.assign(1, ModelPart{0, 0, false, {}});
+    loadStatus = LoadStatus::NoFile;
     if (owner) owner->OnLoadStarted();
     fs::ReadOnlyFile file;
-    if (file.Open(backupPath)) ReadBackupLines(file, [this](std::string_view line) { ParseLine(line); });
+    if (fs::Error error = file.Open(backupPath)) {
+        if (error.kind != fs::ErrorKind::NotFound) loadStatus = LoadStatus::Unreadable;
+    } else {
+        loadStatus = LoadStatus::NotBackup;
+        ReadBackupLines(file, [this](std::string_view line) { ParseLine(line); });
+    }
+    if (parts.back().hasRoot) parts.back().root = rootDir;
     if (owner) owner->OnLoadFinished();
 }
 
@@ -237,48 +94,80 @@ void NameBackup::ParseLine(std::string_view line) {
         const NameEntry& entry = list.back();
         if (owner) owner->OnEntryLoaded(entry.longName, entry.shortName, entry.directory, isFile);
     } else if (fields.kind == "Info") {
-        if (fields.field2 == "Root")
+        loadStatus = LoadStatus::Backup;
+        if (fields.field2 == "Root") {
             rootDir = std::string(fields.field3);
-        else if (fields.field2 == "SubDir")
+            parts.back().hasRoot = true;
+        } else if (fields.field2 == "SubDir") {
             includeSubdirs = fields.field3 == "1";
+        }
     }
     fileCount = static_cast<int>(files.size());
     dirCount = static_cast<int>(directories.size());
 }
 
-// ---- Restore and spoil --------------------------------------------------
+// ---- Restore, spoil and check -------------------------------------------
 
-void NameBackup::Restore() {
-    RenamePass(directories, directoryFailures, false, RestoreEntry);
-    RenamePass(files, fileFailures, true, RestoreEntry);
+void NameBackup::Restore() { RenameModel(RenameMode::Restore); }
+void NameBackup::Spoil() { RenameModel(RenameMode::Spoil); }
+void NameBackup::Check() { RenameModel(RenameMode::Check); }
+
+// Directories before files for a restore, so that their paths exist; files
+// before directories for a spoil, while their paths still exist.
+void NameBackup::RenameModel(RenameMode mode) {
+    stopRequested = false;
+    stopped = false;
+    const ModelFacts facts(directories, files, upperCase);
+    Renamer renamer(mode, upperCase, facts);
+    auto attempt = [&](bool isFile, std::size_t index) {
+        return renamer.Attempt(GetEntry(isFile, index), isFile, index, RootOf(isFile, index));
+    };
+    const bool filesFirst = mode == RenameMode::Spoil;
+    RenamePass(filesFirst, filesFirst ? fileFailures : directoryFailures, attempt);
+    RenamePass(!filesFirst, filesFirst ? directoryFailures : fileFailures, attempt);
 }
 
-void NameBackup::Spoil() {
-    RenamePass(files, fileFailures, true, SpoilEntry);
-    RenamePass(directories, directoryFailures, false, SpoilEntry);
+// The root of the file the entry came from: entries of a load share the
+// loaded file's root, those of a save the root it scanned.
+const std::string* NameBackup::RootOf(bool isFile, std::size_t index) const {
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+        if (index >= (isFile ? part->firstFile : part->firstDirectory))
+            return part->hasRoot ? &part->root : nullptr;
+    }
+    return nullptr;
 }
 
 // Backwards through the list, collecting failures; then backwards through
 // the failures, which retries them in record order: every directory after
 // its parent, so one retry sweep serves any depth.
-void NameBackup::RenamePass(const std::vector<NameEntry>& list, std::vector<std::size_t>& failures, bool isFile,
-                            RenameFunction rename) {
+template <class Attempt>
+void NameBackup::RenamePass(bool isFile, std::vector<std::size_t>& failures, Attempt attempt) {
     failures.clear();
-    for (std::size_t i = list.size(); i-- > 0;) {
-        if (rename(list[i]))
-            ReportRename(list, i, true, isFile);
+    const std::size_t count = GetEntryCount(isFile);
+    for (std::size_t i = count; i-- > 0 && !stopped;) {
+        if (stopRequested) {
+            stopped = true;
+            break;
+        }
+        RenameOutcome result = attempt(isFile, i);
+        if (result.Succeeded())
+            ReportRename(isFile, i, result);
         else
             failures.push_back(i);
     }
-    for (std::size_t k = failures.size(); k-- > 0;) {
-        const std::size_t i = failures[k];
-        ReportRename(list, i, rename(list[i]), isFile);
+    for (std::size_t k = failures.size(); k-- > 0 && !stopped;) {
+        if (stopRequested) {
+            stopped = true;
+            break;
+        }
+        ReportRename(isFile, failures[k], attempt(isFile, failures[k]));
     }
     failures.clear();
 }
 
-void NameBackup::ReportRename(const std::vector<NameEntry>& list, std::size_t index, bool succeeded, bool isFile) {
+void NameBackup::ReportRename(bool isFile, std::size_t index, const RenameOutcome& result) {
     reportedIndex = index;
-    const NameEntry& entry = list[index];
-    if (owner) owner->OnRenameResult(entry.longName, entry.shortName, entry.directory, succeeded, isFile);
+    outcome = result;
+    const NameEntry& entry = GetEntry(isFile, index);
+    if (owner) owner->OnRenameResult(entry.longName, entry.shortName, entry.directory, result.Succeeded(), isFile);
 }

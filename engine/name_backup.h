@@ -1,12 +1,14 @@
 #pragma once
-// The engine: the model of a tree's names and the four jobs on it (save,
-// load, restore, spoil). Strings are narrow ANSI bytes, passed unchanged.
-#include <memory>
+// The engine: the model of a tree's names and the jobs on it (save, load,
+// restore, spoil, and a check of what a restore would do). Strings are
+// narrow bytes of the system's ANSI code page.
+#include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "engine/backup_writer.h"
 #include "engine/file_system.h"
+#include "engine/outcomes.h"
 
 struct NameEntry {
     std::string longName, shortName, directory;
@@ -29,6 +31,11 @@ public:
     virtual void OnRenameResult(const std::string& longName, const std::string& shortName,
                                 const std::string& directory, bool succeeded, bool isFile) = 0;
 };
+
+enum class RenameMode;
+
+// What the last load found at the backup path.
+enum class LoadStatus { NoFile, Unreadable, NotBackup, Backup };
 
 class NameBackup {
 public:
@@ -59,31 +66,57 @@ public:
     void Load();
     void Restore();
     void Spoil();
+    // Makes every decision Restore would make now, and renames nothing.
+    void Check();
+
+    // Asked between reports: the running save, restore, spoil or check stops
+    // before its next item.
+    void RequestStop();
+    bool WasStopped() const;
+
+    // After a save: the items it found but did not record, whether the
+    // backup file lacks lines (and why), and where the previous file was kept.
+    std::size_t GetNotSavedCount() const;
+    const NotSavedItem& GetNotSaved(std::size_t index) const;
+    bool GetWriteFailed() const;
+    const std::string& GetWriteFailureReason() const;
+    const std::string& GetKeptCopyPath() const;
+    // After a load.
+    LoadStatus GetLoadStatus() const;
+    // During OnRenameResult: what became of the entry, and why.
+    const RenameOutcome& GetRenameOutcome() const;
 
 protected:
-    // Shows "Ошибка при записи в файл."; tests override it to count the calls.
-    virtual void ShowWriteError();
+    // Shows "Ошибка при записи в файл." with the file and the reason; tests
+    // override it to count the calls.
+    virtual void ShowWriteError(const std::string& text);
 
 private:
     enum class ItemKind { Directory, File };
+    // Entries from one load or one save, and the root of their tree.
+    struct ModelPart {
+        std::size_t firstDirectory, firstFile;
+        bool hasRoot;
+        std::string root;
+    };
 
-    void ScanDirectory(const std::string& dir, bool includeSubdirs);
-    void RecordDirectory(const std::string& fullPath, const std::string& dir, const std::string& name,
-                         const std::string& alias);
-    void RecordFile(const std::string& fullPath, const std::string& dir, const std::string& name,
-                    const std::string& alias);
-    void RecordItem(ItemKind kind, const std::string& fullPath, const std::string& dir,
-                    const std::string& name, const std::string& alias);
+    void ScanTree(const std::string& root);
+    void HandleItem(const std::string& dir, const fs::ListedItem& item, std::vector<std::string>& toEnter);
+    void RecordItem(ItemKind kind, const std::string& dir, const fs::ListedItem& item);
+    void NotSaved(ItemKind kind, const std::string& dir, const std::string& longName, const std::string& shortName,
+                  Reason reason, unsigned long code = 0);
+    void ReportScanned(ItemKind kind, const std::string& longName, const std::string& shortName,
+                       const std::string& dir, const std::string& fullPath, bool recorded);
     void WriteHeader();
     void WriteLine(const std::string& kind, const std::string& field2, const std::string& field3,
                    const std::string& field4);
-    void ReportWriteError();
     void ParseLine(std::string_view line);
 
-    using RenameFunction = bool (*)(const NameEntry& entry);
-    void RenamePass(const std::vector<NameEntry>& list, std::vector<std::size_t>& failures, bool isFile,
-                    RenameFunction rename);
-    void ReportRename(const std::vector<NameEntry>& list, std::size_t index, bool succeeded, bool isFile);
+    void RenameModel(RenameMode mode);
+    const std::string* RootOf(bool isFile, std::size_t index) const;
+    template <class Attempt>
+    void RenamePass(bool isFile, std::vector<std::size_t>& failures, Attempt attempt);
+    void ReportRename(bool isFile, std::size_t index, const RenameOutcome& outcome);
 
     int scanDepth = 0;
     int fileCount = 0;
@@ -96,11 +129,14 @@ private:
     std::vector<NameEntry> directories;
     std::vector<std::size_t> directoryFailures;  // indices into directories
     bool includeSubdirs = true;
-    std::size_t reportedIndex = 0;
 
-    // The backup file stays open while a save writes it; one error box a save.
-    std::unique_ptr<fs::AppendFile> backupFile;
-    bool writeErrorShown = false;
-    std::string lineBuffer;
-    fs::UpperCaseComparer upperCase;
+    std::vector<ModelPart> parts;
+    std::size_t reportedIndex = 0;
+    bool stopRequested = false;
+    bool stopped = false;
+    BackupWriter writer;
+    std::vector<NotSavedItem> notSaved;
+    LoadStatus loadStatus = LoadStatus::NoFile;
+    RenameOutcome outcome;
+    fs::UpperCase upperCase;
 };

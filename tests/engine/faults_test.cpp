@@ -136,7 +136,7 @@ TEST_CASE("duplicate entries: the first rename wins, the copy fails, nothing is 
     const std::string alias = AliasOf(tree / "Twice Listed File.txt");
     const std::string line = "File\tTwice Listed File.txt\t" + alias + "\t" + tree.Path() + "\n";
     TempDir files;
-    WriteFile(files / "dup.bkp", "x\n" + line + line);
+    WriteFile(files / "dup.bkp", BackupBytes(tree.Path(), line + line));
     ObservedEngine observed;
     TestEngine& engine = observed.engine;
     RecordingOwner& owner = observed.owner;
@@ -163,7 +163,7 @@ TEST_CASE("an entry whose directory is a file, or empty, renames nothing") {
     };
     for (const std::string& entry : entries) {
         CAPTURE(entry);
-        WriteFile(files / "odd.bkp", "x\n" + entry);
+        WriteFile(files / "odd.bkp", BackupBytes(tree.Path(), entry));
         ObservedEngine observed;
         TestEngine& engine = observed.engine;
         RecordingOwner& owner = observed.owner;
@@ -192,7 +192,7 @@ TEST_CASE("a wide directory of 10 000 long names is saved whole") {
     CHECK(Lines(ReadFile(out / "wide.bkp")).size() == 10008);
 }
 
-TEST_CASE("a tree 100 levels deep: the walk stops where ANSI paths end, and what it saved comes back") {
+TEST_CASE("a tree 100 levels deep, far past 260 characters, is saved, spoiled and restored whole") {
     TempDir tree, out;
     // Made through the wide API with the \\?\ prefix, as deep as 100 levels.
     std::wstring path(tree.Path().begin(), tree.Path().end());
@@ -200,24 +200,23 @@ TEST_CASE("a tree 100 levels deep: the walk stops where ANSI paths end, and what
         path += L"\\Level " + std::to_wstring(level) + L" dir";
         REQUIRE(CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr));
     }
+    REQUIRE(path.size() > 1000);
     ObservedEngine observed;
     TestEngine& engine = observed.engine;
     RecordingOwner& owner = observed.owner;
     observed.Save(tree.Path(), out / "deep.bkp", true);
-    const int saved = engine.GetDirCount();
-    CHECK(saved > 5);
-    CHECK(saved < 100);
+    CHECK(engine.GetDirCount() == 100);
+    CHECK(engine.GetNotSavedCount() == 0);
+    CHECK(Lines(ReadFile(out / "deep.bkp")).size() == 108);
     engine.Spoil();
     engine.Restore();
     std::vector<std::string> renames = owner.TextsStartingWith("rename ");
-    CHECK(static_cast<int>(renames.size()) == 2 * saved);
-    for (const std::string& r : renames) CHECK_MESSAGE(r.back() == '1', r);
-    // The first directory whose own path is too long is reported without names.
-    std::vector<std::string> unnamed = owner.TextsStartingWith("dir ||");
-    REQUIRE(unnamed.size() == 1);
-    CHECK(unnamed[0].substr(unnamed[0].size() - 2) == "|0");
-    CHECK(Exists(tree / "Level 0 dir\\Level 1 dir\\Level 2 dir"));
-    // Remove the levels the ANSI API cannot reach.
+    CHECK(renames.size() == 200);
+    for (std::size_t i = 0; i < renames.size(); ++i)
+        CHECK_MESSAGE(renames[i].back() == '1', renames[i].substr(0, 40), " reason ", int(owner.outcomes[i].reason),
+                      " code ", owner.outcomes[i].systemCode);
+    CHECK(GetFileAttributesW((L"\\\\?\\" + path).c_str()) != INVALID_FILE_ATTRIBUTES);
+    // The ANSI API of the clean-up cannot reach so deep.
     for (int level = 99; level >= 0; --level) {
         RemoveDirectoryW((L"\\\\?\\" + path).c_str());
         path = path.substr(0, path.find_last_of(L'\\'));

@@ -43,6 +43,12 @@ std::map<std::string, std::string> Snapshot(const std::string& root);
 
 std::vector<std::string> Lines(const std::string& bytes);
 
+// A backup file's bytes: the first line, a header line naming `root`, then
+// the entry lines.
+inline std::string BackupBytes(const std::string& root, const std::string& entryLines) {
+    return "Info\t\t\t\nInfo\tRoot\t" + root + "\t\n" + entryLines;
+}
+
 struct Event {
     std::string text;  // e.g. "dir Program Files|PROG~FBU|c:\\x|c:\\x\\Program Files|1"
     int dirCount, fileCount;
@@ -73,7 +79,10 @@ public:
     void OnRenameResult(const std::string& l, const std::string& s, const std::string& d, bool ok,
                         bool isFile) override {
         Add(std::string(isFile ? "rename file " : "rename dir ") + l + "|" + s + "|" + d + "|" + (ok ? "1" : "0"));
+        if (engine) outcomes.push_back(engine->GetRenameOutcome());
     }
+    // What the engine said of each rename, in report order.
+    std::vector<RenameOutcome> outcomes;
 
 private:
     void Add(const std::string& text) {
@@ -87,9 +96,13 @@ class TestEngine : public NameBackup {
 public:
     using NameBackup::NameBackup;
     int writeErrors = 0;
+    std::string lastWriteError;
 
 protected:
-    void ShowWriteError() override { ++writeErrors; }
+    void ShowWriteError(const std::string& text) override {
+        ++writeErrors;
+        lastWriteError = text;
+    }
 };
 
 // An engine with a recording owner attached.

@@ -134,12 +134,12 @@ TEST_CASE("outcomes come as: first-sweep successes, then retries, directories be
     MakeDir(tree / "Real Folder");
     WriteFile(tree / "Real File Name.txt", "x");
     // Walk order: a missing directory, the real one; a real file, a missing one.
-    std::string bytes = "x\n";
+    std::string bytes;
     bytes += "Dir\tGone Folder\tGONE~1\t" + tree.Path() + "\n";
     bytes += "Dir\tReal Folder\t" + AliasOf(tree / "Real Folder") + "\t" + tree.Path() + "\n";
     bytes += "File\tReal File Name.txt\t" + AliasOf(tree / "Real File Name.txt") + "\t" + tree.Path() + "\n";
     bytes += "File\tGone File.txt\tGONE~1.TXT\t" + tree.Path() + "\n";
-    WriteFile(tree / "model.bkp", bytes);
+    WriteFile(tree / "model.bkp", BackupBytes(tree.Path(), bytes));
     ObservedEngine observed;
     TestEngine& engine = observed.engine;
     RecordingOwner& owner = observed.owner;
@@ -216,7 +216,7 @@ TEST_CASE("a hostile backup file renames nothing outside its directory and loses
         std::string what = e.what;
         CAPTURE(what);
         const auto before = Snapshot(sandbox.Path());
-        std::string bytes = "x\nFile\t" + e.longName + "\t" + e.shortName + "\t" + victim + "\n";
+        std::string bytes = BackupBytes(victim, "File\t" + e.longName + "\t" + e.shortName + "\t" + victim + "\n");
         WriteFile(files / "hostile.bkp", bytes);
         ObservedEngine observed;
         TestEngine& engine = observed.engine;
@@ -252,7 +252,7 @@ TEST_CASE("a short path of 256 to 259 characters is still found by a restore") {
     std::string alias = AliasOf(dir + "\\" + longName);
     REQUIRE(alias.size() == 12);
     REQUIRE((dir + "\\" + alias).size() == 257);
-    std::string bytes = "x\nFile\t" + longName + "\t" + alias + "\t" + dir + "\n";
+    std::string bytes = BackupBytes(tree.Path(), "File\t" + longName + "\t" + alias + "\t" + dir + "\n");
     WriteFile(tree / "deep.bkp", bytes);
     ObservedEngine observed;
     TestEngine& engine = observed.engine;

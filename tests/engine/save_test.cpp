@@ -197,7 +197,7 @@ TEST_CASE("a second save replaces the file and appends its entries to the model"
     CHECK(owner.Texts().size() == 2);
 }
 
-TEST_CASE("an unwritable backup path shows the write error once and the save goes on") {
+TEST_CASE("a backup file that cannot be started shows the write error once and records nothing") {
     TempDir tree, out;
     WriteFile(tree / "Long Name One.txt", "1");
     WriteFile(tree / "Long Name Two.txt", "2");
@@ -206,8 +206,11 @@ TEST_CASE("an unwritable backup path shows the write error once and the save goe
     RecordingOwner& owner = observed.owner;
     observed.Save(tree.Path(), out / "missing folder\\names.bkp", true);
     CHECK(engine.writeErrors == 1);
-    CHECK(engine.GetFileCount() == 2);
-    CHECK(owner.TextsStartingWith("file Long Name").size() == 2);
+    CHECK(engine.lastWriteError.find(out / "missing folder\\names.bkp") != std::string::npos);
+    CHECK(engine.GetWriteFailed());
+    CHECK(engine.GetFileCount() == 0);
+    CHECK(engine.GetEntryCount(true) == 0);
+    CHECK(owner.Texts() == std::vector<std::string>{"scan started", "scan finished"});
     CHECK_FALSE(Exists(out / "missing folder"));
 }
 

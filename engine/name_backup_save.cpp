@@ -1,0 +1,174 @@
+// Save: the header, then a walk of the tree that records every item whose
+// long name differs from its short name, and keeps what it could not record.
+#include <memory>
+
+#include "engine/backup_file.h"
+#include "engine/name_backup.h"
+#include "engine/path_rules.h"
+
+namespace {
+
+const char kWriteError[] = "Ошибка при записи в файл.";
+
+// Why an item cannot be recorded, or Reason::None. Only names that survive
+// the code page and pass the rename passes' own checks are recorded, and a
+// directory that fails is not entered: its contents could not be named.
+Reason RefusalOf(const fs::ListedItem& item) {
+    if (!item.exact) return Reason::OutsideCodePage;
+    if (paths::HasControlCharacter(item.name) || paths::HasControlCharacter(item.alias))
+        return Reason::ControlCharacter;
+    if (!paths::IsSafeName(item.name) || (!item.alias.empty() && !paths::IsSafeName(item.alias)))
+        return Reason::UnsafeName;
+    if (item.isLink) return Reason::Link;
+    return Reason::None;
+}
+
+Reason ReasonOf(const fs::Error& error) {
+    switch (error.kind) {
+    case fs::ErrorKind::NotFound: return Reason::NotFound;
+    case fs::ErrorKind::AccessDenied: return Reason::AccessDenied;
+    case fs::ErrorKind::InUse: return Reason::InUse;
+    case fs::ErrorKind::Unreachable: return Reason::Unreachable;
+    default: return Reason::Unreadable;
+    }
+}
+
+}  // namespace
+
+void NameBackup::Save(bool subdirs) {
+    includeSubdirs = subdirs;
+    stopRequested = false;
+    stopped = false;
+    notSaved.clear();
+    parts.push_back(ModelPart{directories.size(), files.size(), true, rootDir});
+    if (writer.Begin(backupPath)) {
+        WriteHeader();
+        ScanTree(rootDir);
+    } else {
+        // Nothing can be written: the old file stays as it was.
+        ShowWriteError(std::string(kWriteError) + "\n" + backupPath + "\n" + writer.FailureReason());
+        fileCount = 0;
+        dirCount = 0;
+        if (owner) owner->OnScanStarted();
+        if (owner) owner->OnScanFinished();
+    }
+    writer.End();
+}
+
+void NameBackup::WriteHeader() {
+    DateStamp date;
+    date.SetToday();
+    TimeStamp time(0, 0, 0);
+    time.SetNow();
+    WriteLine("Info", "", "", "");
+    WriteLine("Info", "Root", rootDir, "");
+    WriteLine("Info", "SubDir", includeSubdirs ? "1" : "0", "");
+    WriteLine("Info", "Date", date.Format("%Y.%M.%D"), "");
+    WriteLine("Info", "Time", time.Format("%H:%M:%S"), "");
+    WriteLine("Info", "", "", "");
+    WriteLine("Info", "Long name", "Short name", "Root directory");
+    WriteLine("Info", "", "", "");
+}
+
+// Each line is in the file before the next item is handled; the first
+// failure shows the error once and ends the writing.
+void NameBackup::WriteLine(const std::string& kind, const std::string& field2, const std::string& field3,
+                           const std::string& field4) {
+    const bool failedBefore = writer.Failed();
+    if (!writer.WriteLine(kind, field2, field3, field4) && !failedBefore)
+        ShowWriteError(std::string(kWriteError) + "\n" + backupPath + "\n" + writer.FailureReason());
+}
+
+void NameBackup::ShowWriteError(const std::string& text) { fs::ShowErrorBox(text, "Внимание"); }
+
+// Depth first, each directory before what it holds. The levels live on the
+// heap, so no tree is too deep for the walk.
+void NameBackup::ScanTree(const std::string& root) {
+    fileCount = 0;
+    dirCount = 0;
+    if (owner) owner->OnScanStarted();
+    std::vector<std::pair<std::string, std::unique_ptr<fs::DirectoryListing>>> levels;
+    auto enter = [&](const std::string& dir, const std::string& parent, const std::string& name) {
+        auto listing = std::make_unique<fs::DirectoryListing>(dir);
+        if (!listing->IsOpen()) {
+            NotSaved(ItemKind::Directory, parent, name, "", ReasonOf(listing->OpenError()), listing->OpenError().code);
+            return;
+        }
+        levels.emplace_back(dir, std::move(listing));
+        scanDepth = static_cast<int>(levels.size());
+    };
+    if (paths::RootComponents(root).empty())
+        NotSaved(ItemKind::Directory, root, "", "", Reason::UnsafeName);
+    else
+        enter(root, root, "");
+    fs::ListedItem item;
+    std::vector<std::string> toEnter;
+    while (!levels.empty()) {
+        if (stopRequested) {
+            stopped = true;
+            break;
+        }
+        if (!levels.back().second->Next(item)) {
+            levels.pop_back();
+            continue;
+        }
+        const std::string dir = levels.back().first;
+        toEnter.clear();
+        HandleItem(dir, item, toEnter);
+        for (const std::string& sub : toEnter) enter(paths::Join(dir, sub), dir, sub);
+    }
+    levels.clear();
+    scanDepth = 0;
+    if (owner) owner->OnScanFinished();
+}
+
+void NameBackup::HandleItem(const std::string& dir, const fs::ListedItem& item, std::vector<std::string>& toEnter) {
+    const ItemKind kind = item.isDirectory && includeSubdirs ? ItemKind::Directory : ItemKind::File;
+    const Reason refusal = RefusalOf(item);
+    if (refusal != Reason::None) {
+        NotSaved(kind, dir, item.name, item.alias, refusal);
+        ReportScanned(kind, "", "", dir, paths::Join(dir, item.name), false);
+        return;
+    }
+    RecordItem(kind, dir, item);
+    if (kind == ItemKind::Directory) toEnter.push_back(item.name);
+}
+
+// The short name comes from the listing itself: an empty alias means the
+// name is its own short name.
+void NameBackup::RecordItem(ItemKind kind, const std::string& dir, const fs::ListedItem& item) {
+    const bool isDirectory = kind == ItemKind::Directory;
+    const std::string fullPath = paths::Join(dir, item.name);
+    const std::string& shortName = item.alias.empty() ? item.name : item.alias;
+    if (item.alias.empty() || upperCase.Equal(item.name, item.alias)) {
+        ReportScanned(kind, item.name, shortName, dir, fullPath, false);
+        return;
+    }
+    WriteLine(isDirectory ? "Dir" : "File", item.name, shortName, dir);
+    if (writer.Failed()) {
+        // Neither counted nor in the model: the file loads back into exactly
+        // what was reported as recorded.
+        NotSaved(kind, dir, item.name, shortName, Reason::NotWritten);
+        ReportScanned(kind, item.name, shortName, dir, fullPath, false);
+        return;
+    }
+    (isDirectory ? dirCount : fileCount) += 1;
+    std::vector<NameEntry>& list = isDirectory ? directories : files;
+    list.push_back(NameEntry{item.name, shortName, dir});
+    reportedIndex = list.size() - 1;
+    ReportScanned(kind, item.name, shortName, dir, fullPath, true);
+}
+
+void NameBackup::NotSaved(ItemKind kind, const std::string& dir, const std::string& longName,
+                          const std::string& shortName, Reason reason, unsigned long code) {
+    notSaved.push_back(NotSavedItem{longName, shortName, dir, kind == ItemKind::File, reason, code});
+}
+
+void NameBackup::ReportScanned(ItemKind kind, const std::string& longName, const std::string& shortName,
+                               const std::string& dir, const std::string& fullPath, bool recorded) {
+    if (!owner) return;
+    if (kind == ItemKind::Directory)
+        owner->OnDirectoryScanned(longName, shortName, dir, fullPath, recorded);
+    else
+        owner->OnFileScanned(longName, shortName, dir, fullPath, recorded);
+}

@@ -1,0 +1,242 @@
+#include "engine/renamer.h"
+
+#include "engine/name_backup.h"
+#include "engine/path_rules.h"
+
+namespace {
+
+using Kind = RenameOutcome::Kind;
+
+RenameOutcome Outcome(Kind kind) {
+    RenameOutcome outcome;
+    outcome.kind = kind;
+    return outcome;
+}
+
+RenameOutcome Failed(Reason reason, unsigned long code = 0) {
+    RenameOutcome outcome;
+    outcome.reason = reason;
+    outcome.systemCode = code;
+    return outcome;
+}
+
+RenameOutcome Failed(const fs::Error& error) {
+    switch (error.kind) {
+    case fs::ErrorKind::NotFound: return Failed(Reason::NotFound, error.code);
+    case fs::ErrorKind::AccessDenied: return Failed(Reason::AccessDenied, error.code);
+    case fs::ErrorKind::InUse: return Failed(Reason::InUse, error.code);
+    case fs::ErrorKind::Exists: return Failed(Reason::NameTaken, error.code);
+    case fs::ErrorKind::Unreachable: return Failed(Reason::Unreachable, error.code);
+    default: return Failed(Reason::SystemError, error.code);
+    }
+}
+
+constexpr unsigned kTemporaryTries = 16;
+
+}  // namespace
+
+Renamer::Renamer(RenameMode mode, const fs::UpperCase& upper, const ModelFacts& facts)
+    : mode(mode), upper(upper), facts(facts), view(upper) {}
+
+Renamer::Root& Renamer::RootFor(const std::string& text) {
+    auto found = roots.find(text);
+    if (found != roots.end()) return found->second;
+    Root& root = roots[text];
+    for (std::string_view component : paths::RootComponents(text)) root.components.emplace_back(component);
+    return root;
+}
+
+RenameOutcome Renamer::Attempt(const NameEntry& entry, bool isFile, std::size_t index, const std::string* rootText) {
+    if (!rootText) return Failed(Reason::OutsideRoot);
+    Root& root = RootFor(*rootText);
+    if (root.components.empty()) return Failed(Reason::OutsideRoot);
+    if (!paths::IsSafeName(entry.longName) || !paths::IsSafeName(entry.shortName)) return Failed(Reason::UnsafeName);
+    if (!paths::LooksAbsolute(entry.directory)) return Failed(Reason::OutsideRoot);
+    std::vector<std::string_view> components = paths::AbsoluteComponents(entry.directory);
+    if (components.empty()) return Failed(Reason::UnsafeName);
+    std::vector<std::string_view> rootComponents(root.components.begin(), root.components.end());
+    if (!paths::IsWithin(components, rootComponents, upper)) return Failed(Reason::OutsideRoot);
+
+    const std::string path = PathOnDisk(entry.directory);
+    Target target{view.Directory(path), path, entry.directory, root, !isFile};
+    const bool ambiguous = facts.IsAmbiguous(isFile, index);
+    return mode == RenameMode::Spoil ? Spoil(entry, target, ambiguous) : Restore(entry, target, ambiguous);
+}
+
+// Where a directory of the model is on disk: the same path, but during a
+// check the directories it plans to rename still bear their short names.
+std::string Renamer::PathOnDisk(const std::string& directory) const {
+    if (plannedMoves.empty()) return directory;
+    const std::string key = upper.Of(directory);
+    // The longest planned prefix counts: its value already holds the moves
+    // planned above it.
+    const std::string* onDisk = nullptr;
+    std::size_t replaced = 0;
+    for (std::size_t end = 1; end <= key.size(); ++end) {
+        if (end != key.size() && key[end] != '\\') continue;
+        auto planned = plannedMoves.find(key.substr(0, end));
+        if (planned == plannedMoves.end()) continue;
+        onDisk = &planned->second;
+        replaced = end;
+    }
+    return onDisk ? *onDisk + directory.substr(replaced) : directory;
+}
+
+// The item that bears the short name is the one to rename; an item that
+// already bears the long name needs nothing; an item that merely has the
+// short name as its alias is somebody else.
+RenameOutcome Renamer::Restore(const NameEntry& entry, Target target, bool ambiguous) {
+    DirectoryState& dir = target.directory;
+    if (ambiguous)
+        return dir.Listed() && dir.FindExact(entry.longName) >= 0 ? Outcome(Kind::AlreadyInPlace)
+                                                                   : Failed(Reason::Ambiguous);
+    if (!dir.Listed()) return Failed(dir.listError);
+    const int bearer = dir.FindOwnName(entry.shortName);
+    if (bearer == kSeveralItems) return Failed(Reason::Ambiguous);
+    if (bearer >= 0) return Move(target, bearer, entry.longName, false);
+    if (dir.FindExact(entry.longName) >= 0) return Outcome(Kind::AlreadyInPlace);
+    // The long name in another case: only through another name does a
+    // rename change the case of a name on every file system.
+    const int caseOnly = dir.FindOwnName(entry.longName);
+    if (caseOnly >= 0) return Move(target, caseOnly, entry.longName, true);
+    if (dir.FindAlias(entry.shortName) >= 0) return Failed(Reason::OtherItem);
+    return Failed(Reason::NotFound);
+}
+
+RenameOutcome Renamer::Spoil(const NameEntry& entry, Target target, bool ambiguous) {
+    DirectoryState& dir = target.directory;
+    if (ambiguous) return Failed(Reason::Ambiguous);
+    if (!dir.Listed()) return Failed(dir.listError);
+    const int bearer = dir.FindOwnName(entry.longName);
+    if (bearer == kSeveralItems) return Failed(Reason::Ambiguous);
+    if (bearer == kNoItem) return Failed(Reason::NotFound);
+    // Move refuses a short name that another item bears or has as alias; this
+    // item's own alias is fine.
+    return Move(target, bearer, entry.shortName, true);
+}
+
+RenameOutcome Renamer::Move(Target target, int index, const std::string& newName, bool viaTemporary) {
+    DirectoryState& dir = target.directory;
+    const DiskItem item = dir.items[static_cast<std::size_t>(index)];
+    if (dir.NameTakenByOther(newName, index)) return Failed(Reason::NameTaken);
+    fs::OpenItem handle;
+    RenameOutcome refusal;
+    if (!MayRename(target, index, handle, refusal)) return refusal;
+    const std::string from = paths::Join(target.path, item.name);
+    const std::string to = paths::Join(target.path, newName);
+    if (mode == RenameMode::Check) {
+        handle.Close();
+        dir.Rename(index, newName, false, "");
+        if (item.isDirectory) plannedMoves[upper.Of(paths::Join(target.virtualPath, newName))] = from;
+        return Outcome(Kind::WouldRename);
+    }
+    std::string leftAs;
+    fs::Error error = viaTemporary ? RenameViaTemporary(handle, target, item.name, newName, leftAs) : handle.RenameTo(to);
+    handle.Close();
+    if (error) {
+        RenameOutcome failed = Failed(error);
+        if (!leftAs.empty()) {
+            dir.Rename(index, leftAs, true, "");
+            failed.temporaryName = leftAs;
+        }
+        return failed;
+    }
+    // The disk must show the asked-for name: a short name renamed away may
+    // come back with its old long name (tunneling), and a case change may be
+    // ignored.
+    if (viaTemporary && !fs::BearsName(to, newName)) {
+        view.Forget(target.path);
+        return Failed(Reason::NameNotKept);
+    }
+    // A new long name gets an alias the system chooses; a short name is its own.
+    const bool aliasKnown = mode == RenameMode::Spoil;
+    dir.Rename(index, newName, aliasKnown, "");
+    if (item.isDirectory) {
+        view.Forget(from);
+        view.Forget(to);
+    }
+    return Outcome(Kind::Renamed);
+}
+
+bool Renamer::MayRename(Target target, int index, fs::OpenItem& handle, RenameOutcome& refusal) {
+    const DiskItem& item = target.directory.items[static_cast<std::size_t>(index)];
+    if (target.isDirectoryEntry && !item.isDirectory) {
+        refusal = Failed(Reason::OtherItem);
+        return false;
+    }
+    if (item.isLink) {
+        refusal = Failed(Reason::Link);
+        return false;
+    }
+    if (!LiesInPlace(target, refusal)) return false;
+    if (fs::Error error = handle.Open(paths::Join(target.path, item.name))) {
+        refusal = Failed(error);
+        return false;
+    }
+    // A link opens as what it points to: its location is not its own path.
+    fs::Location location;
+    if (fs::Error error = handle.Locate(location)) {
+        refusal = Failed(error);
+        return false;
+    }
+    if (!fs::SameLocation(location, fs::Append(target.directory.location, item.name))) {
+        refusal = Failed(Reason::Link);
+        return false;
+    }
+    return true;
+}
+
+// The directory really lies below the root where its path says: no link on
+// the way from the root leads elsewhere. Found once per directory.
+bool Renamer::LiesInPlace(Target target, RenameOutcome& refusal) {
+    DirectoryState& dir = target.directory;
+    Root& root = target.root;
+    if (!dir.located) {
+        dir.located = true;
+        if (!root.located) {
+            root.located = true;
+            std::string rootPath = root.components[0];
+            for (std::size_t i = 1; i < root.components.size(); ++i) rootPath = paths::Join(rootPath, root.components[i]);
+            root.locateError = fs::LocateDirectory(rootPath, root.location);
+        }
+        dir.locateError = root.locateError ? root.locateError : fs::LocateDirectory(target.path, dir.location);
+        if (!dir.locateError) {
+            fs::Location expected = root.location;
+            const std::vector<std::string_view> components = paths::AbsoluteComponents(target.path);
+            for (std::size_t i = root.components.size(); i < components.size(); ++i)
+                expected = fs::Append(expected, std::string(components[i]));
+            dir.inPlace = fs::SameLocationIgnoringCase(dir.location, expected);
+        }
+    }
+    if (dir.locateError) {
+        refusal = Failed(dir.locateError);
+        return false;
+    }
+    if (!dir.inPlace) {
+        refusal = Failed(Reason::Link);
+        return false;
+    }
+    return true;
+}
+
+// Through an 8.3 name that no item of the directory bears or has as alias
+// and that no entry of the directory needs; put back when the second rename
+// fails.
+fs::Error Renamer::RenameViaTemporary(fs::OpenItem& handle, Target target, const std::string& oldName,
+                                      const std::string& newName, std::string& leftAs) {
+    unsigned tries = 0;
+    for (unsigned number = 1; number < 100000 && tries < kTemporaryTries; ++number) {
+        const std::string temporary = "~TV" + std::to_string(number) + ".TMP";
+        if (target.directory.NameTakenByOther(temporary, kNoItem) || facts.IsNeeded(target.virtualPath, temporary))
+            continue;
+        ++tries;
+        fs::Error error = handle.RenameTo(paths::Join(target.path, temporary));
+        if (error.kind == fs::ErrorKind::Exists) continue;  // taken since the listing
+        if (error) return error;
+        error = handle.RenameTo(paths::Join(target.path, newName));
+        if (!error) return {};
+        if (handle.RenameTo(paths::Join(target.path, oldName))) leftAs = temporary;
+        return error;
+    }
+    return {fs::ErrorKind::Exists, 0};
+}
