@@ -37,14 +37,15 @@ bool HoldsEntries(const std::string& path) {
 
 }  // namespace
 
-bool BackupWriter::Begin(const std::string& path) {
+bool BackupWriter::Begin(const std::string& path, std::unique_ptr<fs::WriteFile> newFile) {
+    file = std::move(newFile);
     written = 0;
     failed = false;
     failureReason.clear();
     keptCopy.clear();
     if (paths::IsDeviceName(FileNameOf(path))) return Fail("Имя файла обозначает устройство, а не файл.");
     if (!KeepPrevious(path)) return false;
-    if (fs::Error error = file.Create(path)) return Fail(fs::DescribeError(error.code));
+    if (fs::Error error = file->Create(path)) return Fail(fs::DescribeError(error.code));
     return true;
 }
 
@@ -60,18 +61,18 @@ bool BackupWriter::KeepPrevious(const std::string& path) {
 
 bool BackupWriter::WriteLine(const std::string& kind, const std::string& field2, const std::string& field3,
                              const std::string& field4) {
-    if (failed || !file.IsOpen()) return false;
+    if (failed || !file || !file->IsOpen()) return false;
     FormatBackupLine(line, kind, field2, field3, field4);
-    if (fs::Error error = file.Append(line)) {
+    if (fs::Error error = file->Append(line)) {
         // A part of the line may be in: cut back to the last whole line.
-        file.CutTo(written);
+        file->CutTo(written);
         return Fail(fs::DescribeError(error.code));
     }
     written += line.size();
     return true;
 }
 
-void BackupWriter::End() { file.Close(); }
+void BackupWriter::End() { file.reset(); }
 
 bool BackupWriter::Fail(const std::string& reason) {
     if (!failed) failureReason = reason;

@@ -5,6 +5,7 @@
 // back to its last complete line. A load of what is left gives back exactly
 // the lines this writer said it wrote.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/file_system.h"
@@ -13,8 +14,8 @@ class BackupWriter {
 public:
     // Keeps the previous file at `path` as `path` + ".bak" (unless that would
     // replace a kept copy with a file that holds no entries) and starts the
-    // file anew. False when nothing can be written.
-    bool Begin(const std::string& path);
+    // file anew through `file`. False when nothing can be written.
+    bool Begin(const std::string& path, std::unique_ptr<fs::WriteFile> file);
     // False when the line is not in the file: it, or an earlier one, failed.
     bool WriteLine(const std::string& kind, const std::string& field2, const std::string& field3,
                    const std::string& field4);
@@ -30,7 +31,7 @@ private:
     bool KeepPrevious(const std::string& path);
     bool Fail(const std::string& reason);
 
-    fs::WriteFile file;
+    std::unique_ptr<fs::WriteFile> file;
     std::uint64_t written = 0;
     bool failed = false;
     std::string failureReason;

@@ -240,9 +240,41 @@ bool FileExists(const std::string& path) {
     return GetFileAttributesW(LongPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// Reads the source shared with everybody, so that a file another program
+// holds open can still be kept.
 Error CopyReplacing(const std::string& from, const std::string& to) {
-    if (!CopyFileW(LongPath(from).c_str(), LongPath(to).c_str(), FALSE)) return LastError();
-    return {};
+    HANDLE source = CreateFileW(LongPath(from).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (source == INVALID_HANDLE_VALUE) return LastError();
+    HANDLE target = CreateFileW(LongPath(to).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (target == INVALID_HANDLE_VALUE) {
+        Error error = LastError();
+        CloseHandle(source);
+        return error;
+    }
+    Error error;
+    std::vector<char> block(1 << 20);
+    for (DWORD got = 0;;) {
+        if (!ReadFile(source, block.data(), static_cast<DWORD>(block.size()), &got, nullptr)) {
+            error = LastError();
+            break;
+        }
+        if (got == 0) break;
+        DWORD written = 0;
+        if (!::WriteFile(target, block.data(), got, &written, nullptr)) {
+            error = LastError();
+            break;
+        }
+        if (written != got) {
+            error = {ErrorKind::Other, ERROR_DISK_FULL};
+            break;
+        }
+    }
+    CloseHandle(source);
+    CloseHandle(target);
+    return error;
 }
 
 WriteFile::~WriteFile() { Close(); }

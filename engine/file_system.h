@@ -96,18 +96,19 @@ bool FileExists(const std::string& path);
 Error CopyReplacing(const std::string& from, const std::string& to);
 
 // The backup file being written: started empty, appended to, and cut back
-// to a length when a write failed part-way.
+// to a length when a write failed part-way. Tests stand in for it to make
+// writes fail.
 class WriteFile {
 public:
     WriteFile() = default;
-    ~WriteFile();
+    virtual ~WriteFile();
     WriteFile(const WriteFile&) = delete;
     WriteFile& operator=(const WriteFile&) = delete;
 
     // Creates the file, or empties an existing one; other writers denied.
     Error Create(const std::string& path);
     bool IsOpen() const { return handle != nullptr; }
-    Error Append(const std::string& bytes);
+    virtual Error Append(const std::string& bytes);
     Error CutTo(std::uint64_t length);
     void Close();
 

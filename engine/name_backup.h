@@ -3,6 +3,7 @@
 // restore, spoil, and a check of what a restore would do). Strings are
 // narrow bytes of the system's ANSI code page.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,8 @@ protected:
     // Shows "Ошибка при записи в файл." with the file and the reason; tests
     // override it to count the calls.
     virtual void ShowWriteError(const std::string& text);
+    // The file a save writes through; tests stand in for it.
+    virtual std::unique_ptr<fs::WriteFile> NewBackupFile() const;
 
 private:
     enum class ItemKind { Directory, File };

@@ -41,7 +41,7 @@ void NameBackup::Save(bool subdirs) {
     stopped = false;
     notSaved.clear();
     parts.push_back(ModelPart{directories.size(), files.size(), true, rootDir});
-    if (writer.Begin(backupPath)) {
+    if (writer.Begin(backupPath, NewBackupFile())) {
         WriteHeader();
         ScanTree(rootDir);
     } else {
@@ -80,6 +80,8 @@ void NameBackup::WriteLine(const std::string& kind, const std::string& field2, c
 }
 
 void NameBackup::ShowWriteError(const std::string& text) { fs::ShowErrorBox(text, "Внимание"); }
+
+std::unique_ptr<fs::WriteFile> NameBackup::NewBackupFile() const { return std::make_unique<fs::WriteFile>(); }
 
 // Depth first, each directory before what it holds. The levels live on the
 // heap, so no tree is too deep for the walk.
