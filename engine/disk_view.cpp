@@ -85,6 +85,8 @@ DirectoryState& DiskView::Directory(const std::string& path) {
     return state;
 }
 
+void DiskView::ForgetAll() { directories.clear(); }
+
 // Keys at or below the path: the path itself, then everything that starts
 // with it and a separator, which sorts before the path and a "]".
 void DiskView::Forget(const std::string& path) {

@@ -66,6 +66,7 @@ public:
     // Forget what was seen at and below `path` (a directory moved away or
     // into place there).
     void Forget(const std::string& path);
+    void ForgetAll();
 
 private:
     const fs::UpperCase& upper;

@@ -62,8 +62,10 @@ ModelFacts::ModelFacts(const std::vector<NameEntry>& directories, const std::vec
             for (std::size_t b = a + 1; b < last; ++b) {
                 const NameEntry& x = entryOf(keyed[a]);
                 const NameEntry& y = entryOf(keyed[b]);
+                // The same entry twice names one item; long names that
+                // differ only in case are two items on a case-sensitive disk.
                 if (!upper.Equal(x.directory, y.directory) || !upper.Equal(x.shortName, y.shortName) ||
-                    upper.Equal(x.longName, y.longName))
+                    x.longName == y.longName)
                     continue;
                 for (const KeyedEntry* k : {&keyed[a], &keyed[b]})
                     (k->isFile ? ambiguousFiles : ambiguousDirectories)[k->index] = true;

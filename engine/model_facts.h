@@ -16,8 +16,9 @@ public:
     ModelFacts(const std::vector<NameEntry>& directories, const std::vector<NameEntry>& files,
                const fs::UpperCase& upper);
 
-    // Two entries of one directory with one short name and different long
-    // names: the short name cannot say which item either of them meant.
+    // Two entries of one directory with one short name (without case) and
+    // different long names: the short name cannot say which item either of
+    // them meant.
     bool IsAmbiguous(bool isFile, std::size_t index) const;
     // Whether an entry of `directory` has `name` as its long or short name,
     // without case. May say yes for a name no entry has, never the reverse.

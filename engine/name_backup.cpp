@@ -122,9 +122,10 @@ void NameBackup::RenameModel(RenameMode mode) {
     auto attempt = [&](bool isFile, std::size_t index) {
         return renamer.Attempt(GetEntry(isFile, index), isFile, index, RootOf(isFile, index));
     };
+    auto beginRetries = [&] { renamer.BeginRetries(); };
     const bool filesFirst = mode == RenameMode::Spoil;
-    RenamePass(filesFirst, filesFirst ? fileFailures : directoryFailures, attempt);
-    RenamePass(!filesFirst, filesFirst ? directoryFailures : fileFailures, attempt);
+    RenamePass(filesFirst, filesFirst ? fileFailures : directoryFailures, attempt, beginRetries);
+    RenamePass(!filesFirst, filesFirst ? directoryFailures : fileFailures, attempt, beginRetries);
 }
 
 // The root of the file the entry came from: entries of a load share the
@@ -140,8 +141,9 @@ const std::string* NameBackup::RootOf(bool isFile, std::size_t index) const {
 // Backwards through the list, collecting failures; then backwards through
 // the failures, which retries them in record order: every directory after
 // its parent, so one retry sweep serves any depth.
-template <class Attempt>
-void NameBackup::RenamePass(bool isFile, std::vector<std::size_t>& failures, Attempt attempt) {
+template <class Attempt, class BeginRetries>
+void NameBackup::RenamePass(bool isFile, std::vector<std::size_t>& failures, Attempt attempt,
+                            BeginRetries beginRetries) {
     failures.clear();
     const std::size_t count = GetEntryCount(isFile);
     for (std::size_t i = count; i-- > 0 && !stopped;) {
@@ -155,6 +157,7 @@ void NameBackup::RenamePass(bool isFile, std::vector<std::size_t>& failures, Att
         else
             failures.push_back(i);
     }
+    if (!failures.empty()) beginRetries();
     for (std::size_t k = failures.size(); k-- > 0 && !stopped;) {
         if (stopRequested) {
             stopped = true;

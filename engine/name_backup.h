@@ -117,8 +117,8 @@ private:
 
     void RenameModel(RenameMode mode);
     const std::string* RootOf(bool isFile, std::size_t index) const;
-    template <class Attempt>
-    void RenamePass(bool isFile, std::vector<std::size_t>& failures, Attempt attempt);
+    template <class Attempt, class BeginRetries>
+    void RenamePass(bool isFile, std::vector<std::size_t>& failures, Attempt attempt, BeginRetries beginRetries);
     void ReportRename(bool isFile, std::size_t index, const RenameOutcome& outcome);
 
     int scanDepth = 0;

@@ -38,6 +38,10 @@ constexpr unsigned kTemporaryTries = 16;
 Renamer::Renamer(RenameMode mode, const fs::UpperCase& upper, const ModelFacts& facts)
     : mode(mode), upper(upper), facts(facts), view(upper) {}
 
+void Renamer::BeginRetries() {
+    if (mode != RenameMode::Check) view.ForgetAll();
+}
+
 Renamer::Root& Renamer::RootFor(const std::string& text) {
     auto found = roots.find(text);
     if (found != roots.end()) return found->second;

@@ -26,6 +26,9 @@ public:
     // `root` is the root of the backup file the entry came from; none when
     // the file named no root.
     RenameOutcome Attempt(const NameEntry& entry, bool isFile, std::size_t index, const std::string* root);
+    // Before the retry sweep: a restore or spoil looks at the disk afresh (a
+    // link whose target it renamed may show again); a check keeps its plan.
+    void BeginRetries();
 
 private:
     struct Root {

@@ -2,6 +2,8 @@
 
 #include <doctest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 
 #include "temp_tree.h"
@@ -23,17 +25,60 @@ std::vector<WIN32_FIND_DATAA> ListDir(const std::string& dir) {
     return items;
 }
 
-void SnapshotInto(const std::string& dir, const std::string& prefix, std::map<std::string, std::string>& out) {
-    for (const WIN32_FIND_DATAA& item : ListDir(dir)) {
-        std::string relative = prefix + item.cFileName;
-        std::string full = dir + "\\" + item.cFileName;
-        if (item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+std::wstring Wide(const std::string& text) {
+    std::wstring wide(text.size(), L'\0');
+    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0],
+                                static_cast<int>(wide.size()));
+    wide.resize(static_cast<std::size_t>(n));
+    return wide;
+}
+
+// The name in the code page when it converts exactly; otherwise its UTF-16
+// units, so that a best-fitted twin never looks the same.
+std::string KeyOf(const wchar_t* name) {
+    char narrow[1024];
+    BOOL usedDefault = FALSE;
+    int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name, -1, narrow, sizeof narrow, nullptr, &usedDefault);
+    if (n > 0 && !usedDefault && Wide(narrow) == name) return narrow;
+    std::string key = "<u";
+    for (const wchar_t* c = name; *c; ++c) key += " " + std::to_string(static_cast<unsigned>(*c));
+    return key + ">";
+}
+
+std::string ReadWide(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "<unreadable>";
+    std::string bytes;
+    char block[4096];
+    DWORD got = 0;
+    while (::ReadFile(file, block, sizeof block, &got, nullptr) && got > 0) bytes.append(block, got);
+    CloseHandle(file);
+    return bytes;
+}
+
+// Through the wide API and the long-path form, so that every name and depth
+// is seen as it is; a directory link is listed, not entered.
+void SnapshotInto(const std::wstring& dir, const std::string& prefix, std::map<std::string, std::string>& out) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((L"\\\\?\\" + dir + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..") continue;
+        std::string relative = prefix + KeyOf(data.cFileName);
+        std::wstring full = dir + L"\\" + name;
+        const bool isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (isDirectory && (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            out[relative] = "<link>";
+        } else if (isDirectory) {
             out[relative] = "<dir>";
             SnapshotInto(full, relative + "\\", out);
         } else {
-            out[relative] = ReadFile(full);
+            out[relative] = ReadWide(L"\\\\?\\" + full);
         }
-    }
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
 }
 
 }  // namespace
@@ -75,8 +120,41 @@ void CheckAliasesDistinct(const std::string& dir) {
 
 std::map<std::string, std::string> Snapshot(const std::string& root) {
     std::map<std::string, std::string> out;
-    SnapshotInto(root, "", out);
+    SnapshotInto(Wide(root), "", out);
     return out;
+}
+
+std::string LinuxTree(const std::string& name) {
+    const char* base = std::getenv("TOLVAAN_LINUX_TREES");
+    REQUIRE_MESSAGE(base != nullptr, "run under ctest: it makes the Linux-side trees first");
+    std::string path = std::string("Z:") + base + "/" + name;
+    for (char& c : path) c = c == '/' ? '\\' : c;
+    REQUIRE_MESSAGE(Exists(path), path);
+    return path;
+}
+
+void SpoilByHand(const std::string& dir, const std::string& longName) {
+    const std::string alias = AliasOf(dir + "\\" + longName);
+    REQUIRE(!alias.empty());
+    REQUIRE(MoveFileA((dir + "\\" + longName).c_str(), (dir + "\\~hand.tmp").c_str()));
+    REQUIRE(MoveFileA((dir + "\\~hand.tmp").c_str(), (dir + "\\" + alias).c_str()));
+}
+
+std::vector<std::string> CollidingNames(const std::string& dir, const std::string& pattern) {
+    std::map<std::string, std::string> byAlias;
+    for (int i = 0; i < 2000; ++i) {
+        char name[128];
+        std::snprintf(name, sizeof name, pattern.c_str(), i);
+        support::WriteWholeFile(dir + "\\" + name, name);
+        std::string alias = AliasOf(dir + "\\" + name);
+        auto [it, fresh] = byAlias.emplace(alias, name);
+        if (fresh) continue;
+        std::vector<std::string> pair{it->second, name};
+        for (const auto& [other, otherName] : byAlias)
+            if (otherName != pair[0]) DeleteFileA((dir + "\\" + otherName).c_str());
+        return pair;
+    }
+    return {};
 }
 
 std::vector<std::string> Lines(const std::string& bytes) {

@@ -38,8 +38,21 @@ std::string AliasOf(const std::string& path);
 void CheckAliasesDistinct(const std::string& dir);
 
 // Every item below `root` as "relative path" -> content ("<dir>" for
-// directories), by long names on disk.
+// directories, "<link>" for directory links, which are not entered), by the
+// long names on disk; a name outside the code page is spelt by its UTF-16
+// units.
 std::map<std::string, std::string> Snapshot(const std::string& root);
+
+// A tree that the Linux side made before the tests ran, reached through Z:.
+std::string LinuxTree(const std::string& name);
+
+// Gives an item its alias as its name, as a lost long name leaves it.
+void SpoilByHand(const std::string& dir, const std::string& longName);
+
+// Creates files named by `pattern` (a printf pattern taking one number) in
+// `dir` until two of them share an alias; keeps just those two. Empty when
+// the file system gives no colliding aliases.
+std::vector<std::string> CollidingNames(const std::string& dir, const std::string& pattern);
 
 std::vector<std::string> Lines(const std::string& bytes);
 

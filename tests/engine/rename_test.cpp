@@ -241,7 +241,9 @@ TEST_CASE("a short path of 256 to 259 characters is still found by a restore") {
     // Folders with 8.3 names keep the short path as long as the long one.
     std::string dir = tree.Path();
     const std::string longName = "Long Names.txt";  // alias: 12 characters
-    while (dir.size() + 1 + 12 < 257 - 8) {
+    // Leaves 1 to 9 characters for the last folder, whatever the temporary
+    // directory's length.
+    while (dir.size() + 9 <= 242) {
         dir += "\\abcdefgh";
         MakeDir(dir);
     }

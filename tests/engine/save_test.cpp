@@ -249,22 +249,3 @@ TEST_CASE("a name outside the ANSI code page is reported without names and never
     CHECK(texts[0].substr(texts[0].size() - 2) == "|0");
 }
 
-TEST_CASE("a directory link is recorded but not entered") {
-    TempDir tree, out;
-    MakeDir(tree / "Real Folder");
-    WriteFile(tree / "Real Folder\\Inside File.txt", "x");
-    // Wine answers success and makes nothing; real Windows needs a privilege.
-    if (!CreateSymbolicLinkA((tree / "Looping Link").c_str(), tree.Path().c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) ||
-        !Exists(tree / "Looping Link")) {
-        MESSAGE("symbolic links are not available here; skipped");
-        return;
-    }
-    ObservedEngine observed;
-    TestEngine& engine = observed.engine;
-    RecordingOwner& owner = observed.owner;
-    observed.Save(tree.Path(), out / "links.bkp", true);
-    // Real Folder, Inside File.txt and the link itself; nothing seen through it.
-    CHECK(engine.GetDirCount() + engine.GetFileCount() == 3);
-    CHECK(owner.Texts().size() == 5);
-    RemoveDirectoryA((tree / "Looping Link").c_str());
-}

@@ -1,0 +1,212 @@
+// The item renamed is the item the entry recorded: aliases collide, backups
+// go stale, and a link is never what its name says.
+#include <doctest.h>
+
+#include "fixture.h"
+
+using namespace fixture;
+
+namespace {
+
+using Kind = RenameOutcome::Kind;
+
+struct Renames {
+    std::vector<std::string> texts;
+    std::vector<RenameOutcome> outcomes;
+};
+
+Renames Take(RecordingOwner& owner) {
+    Renames renames{owner.TextsStartingWith("rename "), owner.outcomes};
+    owner.events.clear();
+    owner.outcomes.clear();
+    return renames;
+}
+
+// The outcome reported for the entry with this long name.
+RenameOutcome OutcomeOf(const Renames& renames, const std::string& longName) {
+    for (std::size_t i = 0; i < renames.texts.size(); ++i) {
+        const std::string& text = renames.texts[i];
+        std::size_t start = text.find(' ', 7) + 1;
+        if (text.compare(start, longName.size() + 1, longName + "|") == 0) return renames.outcomes[i];
+    }
+    FAIL("no outcome for ", longName);
+    return {};
+}
+
+}  // namespace
+
+TEST_CASE("two entries of one directory with one short name are never renamed") {
+    TempDir tree, out;
+    const std::vector<std::string> pair = CollidingNames(tree.Path(), "Report %04d long.txt");
+    if (pair.empty()) {
+        MESSAGE("aliases do not collide on this file system");
+        return;
+    }
+    ObservedEngine observed;
+    observed.Save(tree.Path(), out / "colliding.bkp", true);
+    REQUIRE(observed.engine.GetFileCount() == 2);
+    const auto intact = Snapshot(tree.Path());
+    Take(observed.owner);
+
+    observed.engine.Spoil();
+    Renames spoil = Take(observed.owner);
+    REQUIRE(spoil.outcomes.size() == 2);
+    for (const std::string& name : pair) CHECK(OutcomeOf(spoil, name).reason == Reason::Ambiguous);
+    CHECK(Snapshot(tree.Path()) == intact);
+
+    // An intact tree shows no failures: each item already bears its name.
+    observed.engine.Restore();
+    Renames restore = Take(observed.owner);
+    for (const std::string& name : pair) CHECK(OutcomeOf(restore, name).kind == Kind::AlreadyInPlace);
+
+}
+
+TEST_CASE("a stale entry never renames the item that took over its alias") {
+    TempDir tree, files;
+    const std::vector<std::string> pair = CollidingNames(tree.Path(), "Quarterly %04d summary.txt");
+    if (pair.empty()) {
+        MESSAGE("aliases do not collide on this file system");
+        return;
+    }
+    const std::string& gone = pair[0];
+    const std::string& intact = pair[1];
+    const std::string alias = AliasOf(tree / intact);
+    REQUIRE(DeleteFileA((tree / gone).c_str()));
+    struct Case {
+        const char* what;
+        std::string entry;
+        Reason restoreReason, spoilReason;
+    };
+    const Case cases[] = {
+        // Saved when only `gone` had the alias; it is gone, `intact` has it now.
+        {"deleted item", "File\t" + gone + "\t" + alias + "\t" + tree.Path() + "\n", Reason::OtherItem,
+         Reason::NotFound},
+        {"an alias that is another file's", "File\tMade Up Long Name.txt\t" + alias + "\t" + tree.Path() + "\n",
+         Reason::OtherItem, Reason::NotFound},
+        {"a directory entry for a file", "Dir\t" + intact + "\tQUAR~1\t" + tree.Path() + "\n", Reason::None,
+         Reason::OtherItem},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.what));
+        const auto before = Snapshot(tree.Path());
+        WriteFile(files / "stale.bkp", BackupBytes(tree.Path(), c.entry));
+        ObservedEngine observed;
+        observed.Load(files / "stale.bkp");
+        Take(observed.owner);
+        observed.engine.Restore();
+        Renames restore = Take(observed.owner);
+        REQUIRE(restore.outcomes.size() == 1);
+        if (c.restoreReason == Reason::None)
+            CHECK(restore.outcomes[0].kind == Kind::AlreadyInPlace);
+        else
+            CHECK(restore.outcomes[0].reason == c.restoreReason);
+        observed.engine.Spoil();
+        Renames spoil = Take(observed.owner);
+        REQUIRE(spoil.outcomes.size() == 1);
+        CHECK(spoil.outcomes[0].reason == c.spoilReason);
+        CHECK(Snapshot(tree.Path()) == before);
+    }
+}
+
+TEST_CASE("a case-only pair keeps both files and their bytes") {
+    const std::string tree = LinuxTree("case-pair\\tree");
+    TempDir out;
+    const auto before = Snapshot(tree);
+    REQUIRE(before.size() == 2);
+    ObservedEngine observed;
+    observed.Save(tree, out / "pair.bkp", true);
+    REQUIRE(observed.engine.GetFileCount() == 2);
+    Take(observed.owner);
+    observed.engine.Spoil();
+    Renames spoil = Take(observed.owner);
+    REQUIRE(spoil.outcomes.size() == 2);
+    for (const RenameOutcome& o : spoil.outcomes) CHECK(o.reason == Reason::Ambiguous);
+    observed.engine.Restore();
+    Renames restore = Take(observed.owner);
+    for (const RenameOutcome& o : restore.outcomes) CHECK(o.kind == Kind::AlreadyInPlace);
+    CHECK(Snapshot(tree) == before);
+}
+
+TEST_CASE("links are never renamed or followed: nothing outside the tree moves") {
+    const std::string top = LinuxTree("links-1");
+    const std::string tree = top + "\\tree";
+    TempDir out;
+    const auto before = Snapshot(top);
+    ObservedEngine observed;
+    observed.Save(tree, out / "links.bkp", true);
+    NameBackup& engine = observed.engine;
+    // Directory links say so in their attributes: neither recorded nor entered.
+    std::vector<std::string> refused;
+    for (std::size_t i = 0; i < engine.GetNotSavedCount(); ++i) {
+        CHECK(engine.GetNotSaved(i).reason == Reason::Link);
+        refused.push_back(engine.GetNotSaved(i).longName);
+    }
+    std::sort(refused.begin(), refused.end());
+    CHECK(refused == std::vector<std::string>{"Inner Folder Link", "Linked Folder", "Looping Link"});
+    CHECK(observed.owner.TextsStartingWith("file Deep Outside").empty());
+    // File links look like files here and are recorded; the passes refuse them.
+    Take(observed.owner);
+    engine.Spoil();
+    Renames spoil = Take(observed.owner);
+    CHECK(OutcomeOf(spoil, "Linked File.txt").reason == Reason::Link);
+    // A link to a sibling that was spoiled first no longer opens at all.
+    const Reason innerLink = OutcomeOf(spoil, "inner link name.txt").reason;
+    CHECK((innerLink == Reason::Link || innerLink == Reason::NotFound));
+    CHECK(OutcomeOf(spoil, "Real File Name.txt").kind == Kind::Renamed);
+    CHECK(OutcomeOf(spoil, "Real Folder").kind == Kind::Renamed);
+    engine.Restore();
+    Renames restore = Take(observed.owner);
+    for (std::size_t i = 0; i < restore.outcomes.size(); ++i)
+        CHECK_MESSAGE(restore.outcomes[i].Succeeded(), restore.texts[i], " ", int(restore.outcomes[i].reason));
+    CHECK(OutcomeOf(restore, "Real Folder").kind == Kind::Renamed);
+    CHECK(OutcomeOf(restore, "Linked File.txt").kind == Kind::AlreadyInPlace);
+    CHECK(Snapshot(top) == before);
+}
+
+TEST_CASE("entries that lead through or name a link are refused") {
+    const std::string top = LinuxTree("links-2");
+    const std::string tree = top + "\\tree";
+    TempDir files;
+    const std::string outsideFolder = top + "\\outside\\Outside Folder";
+    const std::string deep = "Deep Outside File.txt";
+    const std::string deepAlias = AliasOf(outsideFolder + "\\" + deep);
+    struct Case {
+        const char* what;
+        std::string entry;
+        Reason reason;
+    };
+    const Case cases[] = {
+        {"a file through a directory link", "File\t" + deep + "\t" + deepAlias + "\t" + tree + "\\Linked Folder\n",
+         Reason::Link},
+        {"a directory link itself", "Dir\tLinked Folder\t" + AliasOf(tree + "\\Linked Folder") + "\t" + tree + "\n",
+         Reason::Link},
+        {"a file link", "File\tLinked File.txt\t" + AliasOf(tree + "\\Linked File.txt") + "\t" + tree + "\n",
+         Reason::Link},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.what));
+        const auto before = Snapshot(top);
+        WriteFile(files / "through.bkp", BackupBytes(tree, c.entry));
+        ObservedEngine observed;
+        observed.Load(files / "through.bkp");
+        Take(observed.owner);
+        observed.engine.Spoil();
+        Renames spoil = Take(observed.owner);
+        REQUIRE(spoil.outcomes.size() == 1);
+        CHECK(spoil.outcomes[0].reason == c.reason);
+        CHECK(Snapshot(top) == before);
+    }
+    // The same file through a link, after it lost its name where it really is.
+    SpoilByHand(outsideFolder, deep);
+    const auto before = Snapshot(top);
+    WriteFile(files / "through.bkp",
+              BackupBytes(tree, "File\t" + deep + "\t" + deepAlias + "\t" + tree + "\\Linked Folder\n"));
+    ObservedEngine observed;
+    observed.Load(files / "through.bkp");
+    Take(observed.owner);
+    observed.engine.Restore();
+    Renames restore = Take(observed.owner);
+    REQUIRE(restore.outcomes.size() == 1);
+    CHECK(restore.outcomes[0].reason == Reason::Link);
+    CHECK(Snapshot(top) == before);
+}

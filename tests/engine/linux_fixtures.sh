@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Makes the trees that only the Linux side can make: symbolic links, names
+# holding control characters or characters outside the code page, a
+# case-only pair, and a small full disk (a tmpfs, where mounting is allowed).
+#   linux_fixtures.sh make|remove DIR
+# The engine tests reach DIR through Wine's Z: drive.
+set -euo pipefail
+action=${1:?make or remove}
+dir=${2:?fixture folder}
+
+remove() {
+    if mountpoint -q "$dir/full" 2>/dev/null; then umount "$dir/full" || true; fi
+    rm -rf "$dir"
+}
+
+make_links() {
+    local top=$1
+    mkdir -p "$top/tree/Real Folder" "$top/outside/Outside Folder"
+    echo inside >"$top/tree/Real Folder/Inside Real Folder.txt"
+    echo real >"$top/tree/Real File Name.txt"
+    echo deep >"$top/outside/Outside Folder/Deep Outside File.txt"
+    echo outside >"$top/outside/Outside File.txt"
+    ln -s "../outside/Outside Folder" "$top/tree/Linked Folder"
+    ln -s "Real Folder" "$top/tree/Inner Folder Link"
+    ln -s "../outside/Outside File.txt" "$top/tree/Linked File.txt"
+    ln -s "Real File Name.txt" "$top/tree/inner link name.txt"
+    ln -s . "$top/tree/Looping Link"
+}
+
+make_names() {
+    local top=$1 tree=$1/tree
+    mkdir -p "$tree" "$top/outside long folder"
+    echo escaped >"$top/outside long folder/Escaped Target File.txt"
+    echo plain >"$tree/Plain Long Name.txt"
+    local name
+    for name in 'café au lait.txt' 'Łódź city.txt' '＂quoted＂ long.txt' 'slash／name long.txt' \
+        'colon：name long.txt' '文件 long name.txt' '😀 smile long.txt' $'tab\tname long.txt' \
+        $'line\nFile\tForged Name.txt\tFORGED.TXT\tC:\\ long.txt' "$(printf 'L%.0s' {1..255})"; do
+        echo x >"$tree/$name"
+    done
+    mkdir -p "$tree/Ünïcödé dir long"
+    echo hidden >"$tree/Ünïcödé dir long/Inside Unicode Dir.txt"
+    # Best-fitted, these would read "up\..\..\outside long folder" and "up\..\..".
+    mkdir -p "$tree/up＼..＼..＼outside long folder" "$tree/up＼..＼.."
+    echo inside >"$tree/up＼..＼..＼outside long folder/Inside Escaping Folder.txt"
+}
+
+make_case_pair() {
+    mkdir -p "$1/tree"
+    echo lower >"$1/tree/readme.html"
+    echo upper >"$1/tree/README.html"
+}
+
+# A 64 KiB disk: the backup file fills it.
+make_full_disk() {
+    mkdir -p "$1"
+    if mount -t tmpfs -o size=64k tolvaan-full "$1" 2>/dev/null; then
+        touch "$1/.mounted"
+    fi
+}
+
+case "$action" in
+make)
+    remove
+    mkdir -p "$dir"
+    for n in 1 2 3; do make_links "$dir/links-$n"; done
+    make_names "$dir/names"
+    make_case_pair "$dir/case-pair"
+    make_full_disk "$dir/full"
+    ;;
+remove)
+    remove
+    ;;
+*)
+    echo "usage: $0 make|remove DIR" >&2
+    exit 2
+    ;;
+esac
