@@ -1,0 +1,111 @@
+// A running save, restore, spoil or check stops before its next item when
+// asked between reports, leaving the model, the counters and the file as far
+// as the work went; a load tells what it found.
+#include <doctest.h>
+
+#include "fixture.h"
+
+using namespace fixture;
+
+namespace {
+
+// Asks the engine to stop at the n-th report of any kind.
+class StoppingOwner : public RecordingOwner {
+public:
+    StoppingOwner(NameBackup& engine, std::size_t at) : RecordingOwner(&engine), engine(engine), at(at) {}
+    void OnFileScanned(const std::string& l, const std::string& s, const std::string& d, const std::string& p,
+                       bool r) override {
+        RecordingOwner::OnFileScanned(l, s, d, p, r);
+        StopAtCount();
+    }
+    void OnRenameResult(const std::string& l, const std::string& s, const std::string& d, bool ok,
+                        bool isFile) override {
+        RecordingOwner::OnRenameResult(l, s, d, ok, isFile);
+        StopAtCount();
+    }
+
+private:
+    void StopAtCount() {
+        if (++reports == at) engine.RequestStop();
+    }
+    NameBackup& engine;
+    std::size_t at;
+    std::size_t reports = 0;
+};
+
+}  // namespace
+
+TEST_CASE("a stop asked during a save ends it after that item, with a file of whole lines") {
+    TempDir tree, out;
+    for (int i = 0; i < 30; ++i) WriteFile(tree / ("Stopped Save Item " + std::to_string(i) + ".txt"), "x");
+    TestEngine engine;
+    StoppingOwner owner(engine, 10);
+    engine.SetOwner(&owner);
+    engine.SetRootDir(tree.Path());
+    engine.SetBackupPath(out / "stopped.bkp");
+    engine.Save(true);
+    CHECK(engine.WasStopped());
+    CHECK(engine.GetFileCount() == 10);
+    CHECK(owner.Texts().back() == "scan finished");
+    CHECK(Lines(ReadFile(out / "stopped.bkp")).size() == 18);
+    // The next save starts afresh.
+    engine.SetOwner(nullptr);
+    engine.Save(true);
+    CHECK_FALSE(engine.WasStopped());
+    CHECK(engine.GetFileCount() == 30);
+}
+
+TEST_CASE("a stop asked during a rename pass ends it before the next entry") {
+    TempDir tree, out;
+    for (int i = 0; i < 12; ++i) WriteFile(tree / ("Stopped Rename Item " + std::to_string(i) + ".txt"), "x");
+    ObservedEngine saved;
+    saved.Save(tree.Path(), out / "names.bkp", true);
+    for (int pass = 0; pass < 3; ++pass) {
+        CAPTURE(pass);
+        TestEngine engine;
+        StoppingOwner owner(engine, 5);
+        engine.SetOwner(&owner);
+        engine.SetBackupPath(out / "names.bkp");
+        engine.Load();
+        const auto before = Snapshot(tree.Path());
+        if (pass == 0) engine.Spoil();
+        if (pass == 1) engine.Restore();
+        if (pass == 2) engine.Check();
+        CHECK(engine.WasStopped());
+        CHECK(owner.TextsStartingWith("rename ").size() == 5);
+        if (pass == 0) {
+            // Exactly the five reported items lost their names.
+            auto after = Snapshot(tree.Path());
+            int changed = 0;
+            for (const auto& [path, content] : before) changed += after.count(path) == 0;
+            CHECK(changed == 5);
+        }
+    }
+}
+
+TEST_CASE("a load tells a backup file from a missing file, an unreadable one and one that is no backup") {
+    TempDir dir;
+    WriteFile(dir / "backup.bkp", BackupBytes("c:\\x", ""));
+    WriteFile(dir / "text.bkp", "just some text\nwith lines\n");
+    WriteFile(dir / "empty.bkp", "");
+    WriteFile(dir / "first line only.bkp", "Info\t\t\t\n");
+    WriteFile(dir / "locked.bkp", BackupBytes("c:\\x", ""));
+    HANDLE locked = CreateFileA((dir / "locked.bkp").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    REQUIRE(locked != INVALID_HANDLE_VALUE);
+    struct Case {
+        const char* name;
+        LoadStatus status;
+    };
+    const Case cases[] = {
+        {"backup.bkp", LoadStatus::Backup},   {"text.bkp", LoadStatus::NotBackup},
+        {"empty.bkp", LoadStatus::NotBackup}, {"first line only.bkp", LoadStatus::NotBackup},
+        {"missing.bkp", LoadStatus::NoFile},  {"locked.bkp", LoadStatus::Unreadable},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        ObservedEngine observed;
+        observed.Load(dir / c.name);
+        CHECK(observed.engine.GetLoadStatus() == c.status);
+    }
+    CloseHandle(locked);
+}
