@@ -17,7 +17,6 @@ constexpr int kMargin = 4;      // between the edge and the content
 constexpr int kGap = 4;         // between icon and caption
 constexpr int kPushOffset = 2;  // content shift while pressed
 constexpr int kFocusInset = 4;  // dotted focus rectangle inside the edge
-constexpr int kRingRadius = 3;  // focus ring of the link look
 
 HINSTANCE Module() { return GetModuleHandleA(nullptr); }
 
@@ -209,8 +208,7 @@ void IconButton::OnDrawItem(const DRAWITEMSTRUCT& item) {
     bool disabled = (item.itemState & ODS_DISABLED) != 0 || (link && linkDisabled);
     DrawBackground(item.hDC, item.rcItem, pressed, disabled);
     DrawContent(item.hDC, item.rcItem, pressed, disabled);
-    if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT))
-        DrawFocus(item.hDC, item.rcItem, pressed);
+    if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) DrawFocus(item.hDC, item.rcItem);
 }
 
 void IconButton::DrawBackground(HDC dc, const RECT& bounds, bool pressed, bool disabled) const {
@@ -268,20 +266,25 @@ void IconButton::DrawContent(HDC dc, const RECT& bounds, bool pressed, bool disa
     SelectObject(dc, oldFont);
 }
 
-void IconButton::DrawFocus(HDC dc, const RECT& bounds, bool pressed) const {
-    if (!link) {
-        RECT focus = bounds;
-        InflateRect(&focus, -kFocusInset, -kFocusInset);
-        DrawFocusRect(dc, &focus);
-        return;
-    }
-    RECT place = icon ? IconRect(bounds, pressed) : bounds;
-    int x = (place.left + place.right) / 2, y = (place.top + place.bottom) / 2;
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    Ellipse(dc, x - kRingRadius, y - kRingRadius, x + kRingRadius + 1, y + kRingRadius + 1);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
+// Both looks frame icon and caption with the dotted rectangle: a mark drawn
+// over the icon is lost in its colours.
+void IconButton::DrawFocus(HDC dc, const RECT& bounds) const {
+    RECT focus = bounds;
+    InflateRect(&focus, -kFocusInset, -kFocusInset);
+    DrawFocusRect(dc, &focus);
+}
+
+// Enter clicks the focused button, as the dialog manager does for a push
+// button; a held key clicks once.
+bool IconButton::WantsKey(const MSG* message) {
+    if (!message || message->wParam != VK_RETURN) return false;
+    return message->message == WM_KEYDOWN || message->message == WM_CHAR;
+}
+
+void IconButton::OnEnter(LPARAM keyData) {
+    const LPARAM wasDown = LPARAM(1) << 30;
+    if (keyData & wasDown) return;
+    SendMessageA(Parent(), WM_COMMAND, MAKEWPARAM(Id(), BN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
 }
 
 // ---- Messages -----------------------------------------------------------
@@ -298,6 +301,17 @@ LRESULT IconButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         if (background) DeleteObject(background);
         background = nullptr;
+        break;
+    case WM_GETDLGCODE:
+        if (WantsKey(reinterpret_cast<const MSG*>(lParam)))
+            return DefaultProc(message, wParam, lParam) | DLGC_WANTMESSAGE;
+        break;
+    case WM_KEYDOWN:
+        if (wParam != VK_RETURN) break;
+        OnEnter(lParam);
+        return 0;
+    case WM_CHAR:
+        if (wParam == VK_RETURN) return 0;
         break;
     case WM_MOUSEMOVE:
         OnMouseMove(lParam);
