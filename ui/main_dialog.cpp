@@ -107,10 +107,16 @@ void MainDialog::AddSystemMenuItem() {
     systemMenu.AppendString(IDM_ABOUTBOX, text);
 }
 
+// Rows are as tall as the system's small icons, which grow with the DPI;
+// each icon gives its own image of that size.
 void MainDialog::CreateImageLists() {
-    rowImages = std::make_unique<win::ImageList>(16, 16, ILC_MASK, 4, 4);
-    for (int icon : {IDI_LOAD, IDI_SAVE, IDI_FILE_FAILED, IDI_DIR_FAILED})
-        rowImages->AddIcon(LoadIconA(Module(), MAKEINTRESOURCEA(icon)));
+    const int width = GetSystemMetrics(SM_CXSMICON), height = GetSystemMetrics(SM_CYSMICON);
+    rowImages = std::make_unique<win::ImageList>(width, height, ILC_COLOR32 | ILC_MASK, 4, 4);
+    for (int id : {IDI_LOAD, IDI_SAVE, IDI_FILE_FAILED, IDI_DIR_FAILED}) {
+        auto icon = static_cast<HICON>(LoadImageA(Module(), MAKEINTRESOURCEA(id), IMAGE_ICON, width, height, 0));
+        rowImages->AddIcon(icon);
+        if (icon) DestroyIcon(icon);
+    }
 }
 
 void MainDialog::SetUpIconButtons() {

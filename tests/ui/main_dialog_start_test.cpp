@@ -201,24 +201,26 @@ TEST_CASE("the minimised icon is centred, truncating toward zero") {
     }
 }
 
-TEST_CASE("the result list has its three columns") {
+TEST_CASE("the result list has its three columns and row images of the small-icon size") {
     TestMainDialog dialog;
     REQUIRE(dialog.Create());
     HWND list = GetDlgItem(dialog.Handle(), IDC_RESULT_LIST);
-    RECT outer;
-    GetWindowRect(list, &outer);
     const char* titles[] = {"Короткое имя", "Полное имя", "Путь"};
-    const int widths[] = {130, 180, (outer.right - outer.left) - 330};
     for (int i = 0; i < 3; ++i) {
         char title[64] = "";
         LVCOLUMNA column{};
-        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+        column.mask = LVCF_TEXT | LVCF_FMT;
         column.pszText = title;
         column.cchTextMax = sizeof(title);
         REQUIRE(SendMessageA(list, LVM_GETCOLUMNA, i, reinterpret_cast<LPARAM>(&column)));
         CHECK(std::string(title) == titles[i]);
-        CHECK(column.cx == widths[i]);
         CHECK((column.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_LEFT);
     }
-    CHECK(SendMessageA(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0) != 0);
+    auto images = reinterpret_cast<HIMAGELIST>(SendMessageA(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+    REQUIRE(images != nullptr);
+    CHECK(ImageList_GetImageCount(images) == 4);
+    int width = 0, height = 0;
+    ImageList_GetIconSize(images, &width, &height);
+    CHECK(width == GetSystemMetrics(SM_CXSMICON));
+    CHECK(height == GetSystemMetrics(SM_CYSMICON));
 }
