@@ -32,6 +32,11 @@ void DestroyIconIfAny(HICON& handle) {
     handle = nullptr;
 }
 
+void DeleteBitmapIfAny(HBITMAP& handle) {
+    if (handle) DeleteObject(handle);
+    handle = nullptr;
+}
+
 }  // namespace
 
 IconButton::~IconButton() { ReleaseResources(); }
@@ -39,8 +44,8 @@ IconButton::~IconButton() { ReleaseResources(); }
 void IconButton::ReleaseResources() {
     DestroyIconIfAny(icon);
     DestroyIconIfAny(greyIcon);
-    if (background) DeleteObject(background);
-    background = nullptr;
+    DeleteBitmapIfAny(disabledImage);
+    DeleteBitmapIfAny(background);
     tooltip.Destroy();
 }
 
@@ -62,8 +67,10 @@ bool IconButton::LoadIcon(int iconId, bool resizeToContent, int width, int heigh
     if (!loaded) return false;
     DestroyIconIfAny(icon);
     DestroyIconIfAny(greyIcon);
+    DeleteBitmapIfAny(disabledImage);
     icon = loaded;
     greyIcon = MakeGreyIcon(icon);
+    disabledImage = MakeDisabledImage(icon);
     iconSize = {cx, cy};
     if (resizeToContent && hwnd) {
         SIZE size = ContentSize();
@@ -247,9 +254,9 @@ RECT IconButton::IconRect(const RECT& bounds, bool pressed) const {
 void IconButton::DrawContent(HDC dc, const RECT& bounds, bool pressed, bool disabled) const {
     RECT place = IconRect(bounds, pressed);
     if (icon) {
-        if (disabled && flat)
-            DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, place.left, place.top,
-                       iconSize.cx, iconSize.cy, DST_ICON | DSS_DISABLED);
+        if (disabled && flat && disabledImage)
+            DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(disabledImage), 0, place.left, place.top,
+                       iconSize.cx, iconSize.cy, DST_BITMAP | DSS_DISABLED);
         else
             DrawIconEx(dc, place.left, place.top, IconToDraw(pressed, disabled), iconSize.cx, iconSize.cy, 0,
                        nullptr, DI_NORMAL);
@@ -299,8 +306,7 @@ LRESULT IconButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (link) CaptureBackground(reinterpret_cast<HDC>(wParam));
         return TRUE;
     case WM_SIZE:
-        if (background) DeleteObject(background);
-        background = nullptr;
+        DeleteBitmapIfAny(background);
         break;
     case WM_GETDLGCODE:
         if (WantsKey(reinterpret_cast<const MSG*>(lParam)))

@@ -68,6 +68,7 @@ private:
 
     HICON icon = nullptr;
     HICON greyIcon = nullptr;
+    HBITMAP disabledImage = nullptr;  // the ink that a disabled flat button embosses
     SIZE iconSize{0, 0};
     win::ToolTip tooltip;
     HBITMAP background = nullptr;

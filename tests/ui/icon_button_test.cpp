@@ -70,8 +70,26 @@ struct ButtonHost {
         MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
         return r;
     }
+    // How many pixels of the drawn button have the colour, or (unlike) not.
+    int CountDrawn(UINT state, COLORREF colour, bool unlike = false) const {
+        RECT client;
+        GetClientRect(button, &client);
+        int count = 0;
+        Draw(state, [&](HDC dc) {
+            for (int y = 0; y < client.bottom; ++y)
+                for (int x = 0; x < client.right; ++x)
+                    if ((GetPixel(dc, x, y) == colour) != unlike) ++count;
+        });
+        return count;
+    }
     // Draws the button as its parent would ask, into a bitmap; returns a pixel.
     COLORREF DrawAndRead(UINT state, int x, int y) const {
+        COLORREF pixel = 0;
+        Draw(state, [&](HDC dc) { pixel = GetPixel(dc, x, y); });
+        return pixel;
+    }
+    template <class Read>
+    void Draw(UINT state, Read read) const {
         RECT client;
         GetClientRect(button, &client);
         HDC screen = GetDC(nullptr);
@@ -87,12 +105,11 @@ struct ButtonHost {
         item.hDC = memory;
         item.rcItem = client;
         SendMessageA(button, win::ReflectedMessage(WM_DRAWITEM), 100, reinterpret_cast<LPARAM>(&item));
-        COLORREF pixel = GetPixel(memory, x, y);
+        read(memory);
         SelectObject(memory, old);
         DeleteObject(bitmap);
         DeleteDC(memory);
         ReleaseDC(nullptr, screen);
-        return pixel;
     }
 };
 
@@ -162,6 +179,22 @@ TEST_CASE("the flat look is for owner-drawn buttons; it frames itself under the 
     CHECK_FALSE(IsWindowEnabled(host.button));
     SendMessageA(host.button, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     CHECK_FALSE(host.icon.IsHovered());
+}
+
+TEST_CASE("a disabled flat button embosses its icon's ink, at every icon size") {
+    // The pages of the load icon are white: no ink inside them.
+    for (int size : {32, 48, 64}) {
+        CAPTURE(size);
+        ButtonHost host(BS_OWNERDRAW, "");
+        REQUIRE(host.icon.SetFlatLook(true));
+        REQUIRE(host.icon.LoadIcon(IDI_LOAD, true, size, size));
+        COLORREF face = GetSysColor(COLOR_BTNFACE);
+        int picture = host.CountDrawn(0, face, true);
+        host.icon.EnableButton(false);
+        int embossed = host.CountDrawn(ODS_DISABLED, GetSysColor(COLOR_3DSHADOW));
+        CHECK(embossed > 0);
+        CHECK(embossed * 2 < picture);
+    }
 }
 
 TEST_CASE("over a link the cursor is the hand, over a disabled one the hand with the no-entry sign") {
