@@ -13,10 +13,18 @@ namespace kit {
 
 namespace {
 
+// Distances at 96 DPI; they grow with the DPI, as the icons do.
 constexpr int kMargin = 4;      // between the edge and the content
 constexpr int kGap = 4;         // between icon and caption
 constexpr int kPushOffset = 2;  // content shift while pressed
 constexpr int kFocusInset = 4;  // dotted focus rectangle inside the edge
+
+int Scaled(int pixelsAt96Dpi) {
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return MulDiv(pixelsAt96Dpi, dpi, 96);
+}
 
 HINSTANCE Module() { return GetModuleHandleA(nullptr); }
 
@@ -98,8 +106,9 @@ SIZE IconButton::CaptionSize() const {
 SIZE IconButton::ContentSize() const {
     SIZE caption = CaptionSize();
     SIZE size;
-    size.cx = 2 * kMargin + kPushOffset + iconSize.cx + (caption.cx > 0 ? kGap + caption.cx : 0);
-    size.cy = 2 * kMargin + kPushOffset + std::max(iconSize.cy, caption.cy);
+    const int frame = 2 * Scaled(kMargin) + Scaled(kPushOffset);
+    size.cx = frame + iconSize.cx + (caption.cx > 0 ? Scaled(kGap) + caption.cx : 0);
+    size.cy = frame + std::max(iconSize.cy, caption.cy);
     return size;
 }
 
@@ -244,8 +253,8 @@ HICON IconButton::IconToDraw(bool pressed, bool disabled) const {
 
 RECT IconButton::IconRect(const RECT& bounds, bool pressed) const {
     SIZE caption = CaptionSize();
-    int contentWidth = iconSize.cx + (caption.cx > 0 ? kGap + caption.cx : 0);
-    int shift = pressed ? kPushOffset : 0;
+    int contentWidth = iconSize.cx + (caption.cx > 0 ? Scaled(kGap) + caption.cx : 0);
+    int shift = pressed ? Scaled(kPushOffset) : 0;
     int left = bounds.left + (bounds.right - bounds.left - contentWidth) / 2 + shift;
     int top = bounds.top + (bounds.bottom - bounds.top - iconSize.cy) / 2 + shift;
     return {left, top, left + iconSize.cx, top + iconSize.cy};
@@ -263,8 +272,9 @@ void IconButton::DrawContent(HDC dc, const RECT& bounds, bool pressed, bool disa
     }
     std::string caption = Caption();
     if (caption.empty()) return;
-    RECT text{place.right + (iconSize.cx > 0 ? kGap : 0), bounds.top + (pressed ? kPushOffset : 0),
-              bounds.right, bounds.bottom + (pressed ? kPushOffset : 0)};
+    const int shift = pressed ? Scaled(kPushOffset) : 0;
+    RECT text{place.right + (iconSize.cx > 0 ? Scaled(kGap) : 0), bounds.top + shift, bounds.right,
+              bounds.bottom + shift};
     HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(Send(WM_GETFONT)));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
@@ -277,7 +287,7 @@ void IconButton::DrawContent(HDC dc, const RECT& bounds, bool pressed, bool disa
 // over the icon is lost in its colours.
 void IconButton::DrawFocus(HDC dc, const RECT& bounds) const {
     RECT focus = bounds;
-    InflateRect(&focus, -kFocusInset, -kFocusInset);
+    InflateRect(&focus, -Scaled(kFocusInset), -Scaled(kFocusInset));
     DrawFocusRect(dc, &focus);
 }
 
