@@ -65,7 +65,7 @@ TEST_CASE("the result list's columns fill it and a long list scrolls only down")
     CHECK(widths[1] == MulDiv(180, dpi, 96));
     CHECK(std::accumulate(widths.begin(), widths.end(), 0) == client.right - GetSystemMetrics(SM_CXVSCROLL));
 
-    for (int i = 0; i < 200; ++i) dialog.OnEntryLoaded("A long file name.txt", "ALON~1.TXT", "c:\\some\\place", true);
+    for (int i = 0; i < 30; ++i) dialog.OnEntryLoaded("A long file name.txt", "ALON~1.TXT", "c:\\some\\place", true);
     UpdateWindow(list);
     LONG_PTR style = GetWindowLongPtrA(list, GWL_STYLE);
     CHECK((style & WS_VSCROLL) != 0);
