@@ -107,24 +107,17 @@ void RefuseVirtualFolder(WindowDriver& driver) {
     Check(field == kMissingDirectory, "the directory field is unchanged, got: " + field);
 }
 
-HWND FocusOf(HWND window) {
-    GUITHREADINFO thread{};
-    thread.cbSize = sizeof(thread);
-    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread);
-    return thread.hwndFocus;
-}
-
 // The keyboard alone: Enter on the focused browse button, the tree takes the
 // keys, Escape leaves.
 void BrowseByKeyboard(WindowDriver& driver) {
     driver.SetText(kDirectoryEdit, kMissingDirectory);
     HWND browse = GetDlgItem(driver.Main(), kBrowseButton);
     SendMessageA(driver.Main(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(browse), TRUE);
-    Check(FocusOf(driver.Main()) == browse, "the browse button has the focus");
+    Check(WindowDriver::FocusOf(driver.Main()) == browse, "the browse button has the focus");
     WindowDriver::PressKey(driver.Main(), VK_RETURN);
     HWND chooser = driver.WaitForBox(kChooserCaption);
     if (!CheckModalOverMain(driver, chooser, "the chooser opened by Enter")) return;
-    Check(WaitUntil([&] { return FocusOf(chooser) == GetDlgItem(chooser, kChooserTree); }),
+    Check(WaitUntil([&] { return WindowDriver::FocusOf(chooser) == GetDlgItem(chooser, kChooserTree); }),
           "the chooser's tree has the focus");
     WindowDriver::PressKey(chooser, VK_ESCAPE);
     CheckClosed(driver, chooser, "the chooser");
