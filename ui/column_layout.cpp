@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-std::vector<int> LayOutColumns(const std::vector<ColumnSpec>& columns, int clientWidth, int dpi) {
+std::vector<int> LayOutColumns(const std::vector<ListColumn>& columns, int clientWidth, int dpi) {
     std::vector<int> widths;
     int fixed = 0;
-    for (const ColumnSpec& column : columns) {
+    for (const ListColumn& column : columns) {
         int width = column.widthAt96Dpi == kTakesTheRest ? 0 : MulDiv(column.widthAt96Dpi, dpi, 96);
         widths.push_back(width);
         fixed += width;

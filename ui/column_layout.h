@@ -5,7 +5,7 @@
 // scroll bar.
 #include <vector>
 
-struct ColumnSpec {
+struct ListColumn {
     const char* title;
     int widthAt96Dpi;  // kTakesTheRest: the column that fills the list
 };
@@ -14,4 +14,4 @@ constexpr int kTakesTheRest = -1;
 
 // Widths in pixels, in the order of the columns; the filling column never
 // gets less than nothing.
-std::vector<int> LayOutColumns(const std::vector<ColumnSpec>& columns, int clientWidth, int dpi);
+std::vector<int> LayOutColumns(const std::vector<ListColumn>& columns, int clientWidth, int dpi);

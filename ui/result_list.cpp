@@ -9,7 +9,7 @@
 namespace {
 
 // The list's columns, left to right.
-const std::vector<ColumnSpec> kColumns = {
+const std::vector<ListColumn> kColumns = {
     {"Короткое имя", 130},
     {"Полное имя", 180},
     {"Путь", kTakesTheRest},

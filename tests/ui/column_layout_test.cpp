@@ -31,10 +31,10 @@ int ScreenDpi() {
 }  // namespace
 
 TEST_CASE("fixed widths scale with the DPI and the filling column takes what they leave") {
-    const std::vector<ColumnSpec> three = {{"a", 130}, {"b", 180}, {"c", kTakesTheRest}};
-    const std::vector<ColumnSpec> fourth = {{"a", 130}, {"b", 180}, {"c", kTakesTheRest}, {"d", 100}};
+    const std::vector<ListColumn> three = {{"a", 130}, {"b", 180}, {"c", kTakesTheRest}};
+    const std::vector<ListColumn> fourth = {{"a", 130}, {"b", 180}, {"c", kTakesTheRest}, {"d", 100}};
     struct Case {
-        const std::vector<ColumnSpec>& columns;
+        const std::vector<ListColumn>& columns;
         int clientWidth, dpi;
         std::vector<int> widths;
     } cases[] = {
