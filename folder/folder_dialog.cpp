@@ -39,12 +39,18 @@ void FolderDialog::DoDataExchange(win::DataExchange& exchange) {
     if (exchange.FromControls()) exchange.Text(IDC_FOLDER_PATH, path);
 }
 
+// The keyboard starts in the tree, which then shows its selection in the
+// highlight colour; Enter still confirms through the default OK button.
+// With nothing selected the focus stays on OK: a tree that gets the focus
+// selects its first item, and OK would take that one.
 bool FolderDialog::OnInitDialog() {
     UpdateData(false);
     tree.SetText("Shell Namespace");
     tree.SetRootFolder(rootPath);
     tree.SelectPath(path);
-    return true;
+    if (!tree.Send(TVM_GETNEXTITEM, TVGN_CARET, 0)) return true;
+    tree.Focus();
+    return false;
 }
 
 void FolderDialog::OnOK() {

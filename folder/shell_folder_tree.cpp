@@ -130,19 +130,33 @@ int CALLBACK ShellFolderTree::CompareItems(LPARAM first, LPARAM second, LPARAM) 
     return static_cast<short>(static_cast<unsigned short>(HRESULT_CODE(order)));
 }
 
-// A folder is enumerated on its first expansion only and never refreshed.
+// A folder is enumerated on its first expansion only and never refreshed;
+// one in which it finds nothing to list loses its expand button.
 LRESULT ShellFolderTree::OnItemExpanding(NMHDR* header) {
     auto* change = reinterpret_cast<NMTREEVIEWA*>(header);
     if (change->itemNew.state & TVIS_EXPANDEDONCE) return 0;
-    win::WaitCursor wait;
-    auto* item = reinterpret_cast<const ShellItemInfo*>(change->itemNew.lParam);
-    if (!item) return 0;
-    IShellFolder* folder = shell.BindToFolder(item->parentFolder, item->relativeIdList);
-    if (!folder) return 0;
-    InsertChildren(change->itemNew.hItem, folder, item->absoluteIdList);
-    folder->Release();  // the children's records hold their own references
-    SortChildren(change->itemNew.hItem);
+    HTREEITEM expanded = change->itemNew.hItem;
+    FillChildren(expanded, reinterpret_cast<const ShellItemInfo*>(change->itemNew.lParam));
+    if (!Send(TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(expanded))) RemoveExpandButton(expanded);
     return 0;
+}
+
+void ShellFolderTree::FillChildren(HTREEITEM parentItem, const ShellItemInfo* item) {
+    if (!item) return;
+    win::WaitCursor wait;
+    IShellFolder* folder = shell.BindToFolder(item->parentFolder, item->relativeIdList);
+    if (!folder) return;
+    InsertChildren(parentItem, folder, item->absoluteIdList);
+    folder->Release();  // the children's records hold their own references
+    SortChildren(parentItem);
+}
+
+void ShellFolderTree::RemoveExpandButton(HTREEITEM item) {
+    TVITEMA leaf{};
+    leaf.mask = TVIF_HANDLE | TVIF_CHILDREN;
+    leaf.hItem = item;
+    leaf.cChildren = 0;
+    Send(TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&leaf));
 }
 
 LRESULT ShellFolderTree::OnRightClick(NMHDR*) {

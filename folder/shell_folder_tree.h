@@ -40,6 +40,8 @@ protected:
 private:
     bool IsListed(DWORD attributes) const;
     void InsertItem(HTREEITEM parentItem, ShellItemInfo* item);
+    void FillChildren(HTREEITEM parentItem, const ShellItemInfo* item);
+    void RemoveExpandButton(HTREEITEM item);
     void DeleteAllItems();
     void FreeItems();
     HTREEITEM FindChild(HTREEITEM first, LPCITEMIDLIST id) const;

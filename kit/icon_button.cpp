@@ -13,11 +13,18 @@ namespace kit {
 
 namespace {
 
+// Distances at 96 DPI; they grow with the DPI, as the icons do.
 constexpr int kMargin = 4;      // between the edge and the content
 constexpr int kGap = 4;         // between icon and caption
 constexpr int kPushOffset = 2;  // content shift while pressed
 constexpr int kFocusInset = 4;  // dotted focus rectangle inside the edge
-constexpr int kRingRadius = 3;  // focus ring of the link look
+
+int Scaled(int pixelsAt96Dpi) {
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return MulDiv(pixelsAt96Dpi, dpi, 96);
+}
 
 HINSTANCE Module() { return GetModuleHandleA(nullptr); }
 
@@ -33,6 +40,11 @@ void DestroyIconIfAny(HICON& handle) {
     handle = nullptr;
 }
 
+void DeleteBitmapIfAny(HBITMAP& handle) {
+    if (handle) DeleteObject(handle);
+    handle = nullptr;
+}
+
 }  // namespace
 
 IconButton::~IconButton() { ReleaseResources(); }
@@ -40,8 +52,8 @@ IconButton::~IconButton() { ReleaseResources(); }
 void IconButton::ReleaseResources() {
     DestroyIconIfAny(icon);
     DestroyIconIfAny(greyIcon);
-    if (background) DeleteObject(background);
-    background = nullptr;
+    DeleteBitmapIfAny(disabledImage);
+    DeleteBitmapIfAny(background);
     tooltip.Destroy();
 }
 
@@ -63,8 +75,10 @@ bool IconButton::LoadIcon(int iconId, bool resizeToContent, int width, int heigh
     if (!loaded) return false;
     DestroyIconIfAny(icon);
     DestroyIconIfAny(greyIcon);
+    DeleteBitmapIfAny(disabledImage);
     icon = loaded;
     greyIcon = MakeGreyIcon(icon);
+    disabledImage = MakeDisabledImage(icon);
     iconSize = {cx, cy};
     if (resizeToContent && hwnd) {
         SIZE size = ContentSize();
@@ -92,8 +106,9 @@ SIZE IconButton::CaptionSize() const {
 SIZE IconButton::ContentSize() const {
     SIZE caption = CaptionSize();
     SIZE size;
-    size.cx = 2 * kMargin + kPushOffset + iconSize.cx + (caption.cx > 0 ? kGap + caption.cx : 0);
-    size.cy = 2 * kMargin + kPushOffset + std::max(iconSize.cy, caption.cy);
+    const int frame = 2 * Scaled(kMargin) + Scaled(kPushOffset);
+    size.cx = frame + iconSize.cx + (caption.cx > 0 ? Scaled(kGap) + caption.cx : 0);
+    size.cy = frame + std::max(iconSize.cy, caption.cy);
     return size;
 }
 
@@ -209,8 +224,7 @@ void IconButton::OnDrawItem(const DRAWITEMSTRUCT& item) {
     bool disabled = (item.itemState & ODS_DISABLED) != 0 || (link && linkDisabled);
     DrawBackground(item.hDC, item.rcItem, pressed, disabled);
     DrawContent(item.hDC, item.rcItem, pressed, disabled);
-    if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT))
-        DrawFocus(item.hDC, item.rcItem, pressed);
+    if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) DrawFocus(item.hDC, item.rcItem);
 }
 
 void IconButton::DrawBackground(HDC dc, const RECT& bounds, bool pressed, bool disabled) const {
@@ -239,8 +253,8 @@ HICON IconButton::IconToDraw(bool pressed, bool disabled) const {
 
 RECT IconButton::IconRect(const RECT& bounds, bool pressed) const {
     SIZE caption = CaptionSize();
-    int contentWidth = iconSize.cx + (caption.cx > 0 ? kGap + caption.cx : 0);
-    int shift = pressed ? kPushOffset : 0;
+    int contentWidth = iconSize.cx + (caption.cx > 0 ? Scaled(kGap) + caption.cx : 0);
+    int shift = pressed ? Scaled(kPushOffset) : 0;
     int left = bounds.left + (bounds.right - bounds.left - contentWidth) / 2 + shift;
     int top = bounds.top + (bounds.bottom - bounds.top - iconSize.cy) / 2 + shift;
     return {left, top, left + iconSize.cx, top + iconSize.cy};
@@ -249,17 +263,18 @@ RECT IconButton::IconRect(const RECT& bounds, bool pressed) const {
 void IconButton::DrawContent(HDC dc, const RECT& bounds, bool pressed, bool disabled) const {
     RECT place = IconRect(bounds, pressed);
     if (icon) {
-        if (disabled && flat)
-            DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, place.left, place.top,
-                       iconSize.cx, iconSize.cy, DST_ICON | DSS_DISABLED);
+        if (disabled && flat && disabledImage)
+            DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(disabledImage), 0, place.left, place.top,
+                       iconSize.cx, iconSize.cy, DST_BITMAP | DSS_DISABLED);
         else
             DrawIconEx(dc, place.left, place.top, IconToDraw(pressed, disabled), iconSize.cx, iconSize.cy, 0,
                        nullptr, DI_NORMAL);
     }
     std::string caption = Caption();
     if (caption.empty()) return;
-    RECT text{place.right + (iconSize.cx > 0 ? kGap : 0), bounds.top + (pressed ? kPushOffset : 0),
-              bounds.right, bounds.bottom + (pressed ? kPushOffset : 0)};
+    const int shift = pressed ? Scaled(kPushOffset) : 0;
+    RECT text{place.right + (iconSize.cx > 0 ? Scaled(kGap) : 0), bounds.top + shift, bounds.right,
+              bounds.bottom + shift};
     HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(Send(WM_GETFONT)));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
@@ -268,20 +283,25 @@ void IconButton::DrawContent(HDC dc, const RECT& bounds, bool pressed, bool disa
     SelectObject(dc, oldFont);
 }
 
-void IconButton::DrawFocus(HDC dc, const RECT& bounds, bool pressed) const {
-    if (!link) {
-        RECT focus = bounds;
-        InflateRect(&focus, -kFocusInset, -kFocusInset);
-        DrawFocusRect(dc, &focus);
-        return;
-    }
-    RECT place = icon ? IconRect(bounds, pressed) : bounds;
-    int x = (place.left + place.right) / 2, y = (place.top + place.bottom) / 2;
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    Ellipse(dc, x - kRingRadius, y - kRingRadius, x + kRingRadius + 1, y + kRingRadius + 1);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
+// Both looks frame icon and caption with the dotted rectangle: a mark drawn
+// over the icon is lost in its colours.
+void IconButton::DrawFocus(HDC dc, const RECT& bounds) const {
+    RECT focus = bounds;
+    InflateRect(&focus, -Scaled(kFocusInset), -Scaled(kFocusInset));
+    DrawFocusRect(dc, &focus);
+}
+
+// Enter clicks the focused button, as the dialog manager does for a push
+// button; a held key clicks once.
+bool IconButton::WantsKey(const MSG* message) {
+    if (!message || message->wParam != VK_RETURN) return false;
+    return message->message == WM_KEYDOWN || message->message == WM_CHAR;
+}
+
+void IconButton::OnEnter(LPARAM keyData) {
+    const LPARAM wasDown = LPARAM(1) << 30;
+    if (keyData & wasDown) return;
+    SendMessageA(Parent(), WM_COMMAND, MAKEWPARAM(Id(), BN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
 }
 
 // ---- Messages -----------------------------------------------------------
@@ -296,8 +316,18 @@ LRESULT IconButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (link) CaptureBackground(reinterpret_cast<HDC>(wParam));
         return TRUE;
     case WM_SIZE:
-        if (background) DeleteObject(background);
-        background = nullptr;
+        DeleteBitmapIfAny(background);
+        break;
+    case WM_GETDLGCODE:
+        if (WantsKey(reinterpret_cast<const MSG*>(lParam)))
+            return DefaultProc(message, wParam, lParam) | DLGC_WANTMESSAGE;
+        break;
+    case WM_KEYDOWN:
+        if (wParam != VK_RETURN) break;
+        OnEnter(lParam);
+        return 0;
+    case WM_CHAR:
+        if (wParam == VK_RETURN) return 0;
         break;
     case WM_MOUSEMOVE:
         OnMouseMove(lParam);

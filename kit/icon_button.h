@@ -2,7 +2,7 @@
 // An owner-drawn button that shows an icon beside its caption, with a
 // tooltip and one of two looks: flat (frame only under the pointer) or link
 // (no frame, transparent, hand cursor). The window text holds the caption,
-// a line feed and the tooltip text.
+// a line feed and the tooltip text. Space and Enter click it.
 #include <windows.h>
 
 #include <string>
@@ -52,7 +52,9 @@ private:
     void OnDrawItem(const DRAWITEMSTRUCT& item);
     void DrawBackground(HDC dc, const RECT& bounds, bool pressed, bool disabled) const;
     void DrawContent(HDC dc, const RECT& bounds, bool pressed, bool disabled) const;
-    void DrawFocus(HDC dc, const RECT& bounds, bool pressed) const;
+    void DrawFocus(HDC dc, const RECT& bounds) const;
+    static bool WantsKey(const MSG* message);
+    void OnEnter(LPARAM keyData);
     HICON IconToDraw(bool pressed, bool disabled) const;
     RECT IconRect(const RECT& bounds, bool pressed) const;
     SIZE CaptionSize() const;
@@ -66,6 +68,7 @@ private:
 
     HICON icon = nullptr;
     HICON greyIcon = nullptr;
+    HBITMAP disabledImage = nullptr;  // the ink that a disabled flat button embosses
     SIZE iconSize{0, 0};
     win::ToolTip tooltip;
     HBITMAP background = nullptr;

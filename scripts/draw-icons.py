@@ -3,10 +3,13 @@
 
     scripts/draw-icons.py [OUTPUT_DIR]      (default: res/icons)
 
-Icons are 16-colour (4-bit, the standard Windows palette) with an AND mask;
-cursors are two-colour with their hot spot at 5,0. Shapes are described in a
-32-unit square and sampled at pixel centres, so the 32x32 and 16x16 images
-come from the same drawing. Standard library only.
+Shapes are described in a 32-unit square, so every size of an icon comes
+from the same drawing. The 16x16, 24x24 and 32x32 images are 16-colour
+(4-bit, the standard Windows palette), sampled at pixel centres, with an AND
+mask: crisp at small sizes. The 48x48 and 64x64 images, for higher DPIs, are
+32-bit with an alpha channel, sampled 4x4 times per pixel so that curves and
+slants are smooth, in the same colours. Cursors are two-colour with their
+hot spot at 5,0. Standard library only.
 """
 import os
 import struct
@@ -78,6 +81,7 @@ class Canvas:
     def __init__(self, size):
         self.size = size
         self.scale = 32.0 / size
+        self.line = self.scale  # an outline's width in units: one pixel
         self.pixels = [[None] * size for _ in range(size)]
 
     def mask(self, shape):
@@ -106,6 +110,66 @@ class Canvas:
                 self.pixels[y][x] = colour
 
 
+class SmoothCanvas:
+    """Colours of sub-pixel samples, None where nothing is painted; read out
+    as pixels with straight (not premultiplied) alpha."""
+
+    SAMPLES = 4  # per pixel along each axis
+
+    def __init__(self, size):
+        self.size = size
+        self.scale = 32.0 / size  # units per pixel, as for Canvas
+        n = size * self.SAMPLES
+        self.samples = [[None] * n for _ in range(n)]
+        # Outlines a little over a pixel wide at the larger sizes.
+        self.outline_reach = max(1, round(max(1.0, size / 40.0) * self.SAMPLES))
+        self.line = self.outline_reach / self.SAMPLES * self.scale
+
+    def paint(self, shape, fill, outline=None, shade=None):
+        """As Canvas.paint: a sample within the outline's width of the shape's
+        outside (or of the image's edge) takes the outline colour."""
+        n = self.size * self.SAMPLES
+        step = 32.0 / n
+        inside = [[shape((x + 0.5) * step, (y + 0.5) * step) for x in range(n)] for y in range(n)]
+        r = self.outline_reach
+        d = max(1, round(r * 0.7071))
+        reach = ((r, 0), (-r, 0), (0, r), (0, -r), (d, d), (d, -d), (-d, d), (-d, -d))
+        for y in range(n):
+            row = inside[y]
+            for x in range(n):
+                if not row[x]:
+                    continue
+                edge = any(not (0 <= x + dx < n and 0 <= y + dy < n and inside[y + dy][x + dx])
+                           for dx, dy in reach)
+                colour = fill
+                if edge and outline is not None:
+                    colour = outline
+                elif shade is not None:
+                    shaded = shade((x + 0.5) * step, (y + 0.5) * step)
+                    if shaded is not None:
+                        colour = shaded
+                self.samples[y][x] = colour
+
+    def rgba_rows(self):
+        """Rows of (red, green, blue, alpha): the mean colour of the painted
+        samples of each pixel, and the share of them as alpha."""
+        k = self.SAMPLES
+        rows = []
+        for py in range(self.size):
+            row = []
+            for px in range(self.size):
+                painted = [PALETTE[self.samples[py * k + sy][px * k + sx]]
+                           for sy in range(k) for sx in range(k)
+                           if self.samples[py * k + sy][px * k + sx] is not None]
+                if not painted:
+                    row.append((0, 0, 0, 0))
+                    continue
+                mean = [round(sum(c[i] for c in painted) / len(painted)) for i in range(3)]
+                row.append((mean[0], mean[1], mean[2], round(255 * len(painted) / (k * k))))
+            rows.append(row)
+        return rows
+
+
 # --- pictures ---------------------------------------------------------------
 
 def folder(c, x0, y0, x1, y1):
@@ -114,7 +178,7 @@ def folder(c, x0, y0, x1, y1):
     c.paint(tab, OLIVE, BLACK)
     top = y0 + 5
     front = rect(x0, top, x1 + 1, y1 + 1)
-    unit = c.scale
+    unit = c.line
 
     def lit(u, v):
         if v < top + 2 * unit or u < x0 + 2 * unit:
@@ -172,7 +236,7 @@ def draw_restore(c):
     tab = polygon([(1, 11), (10, 11), (12, 14), (30, 14), (30, 30), (1, 30)])
     c.paint(tab, OLIVE, BLACK)
     arrow(c, tip_y=1, base_y=22, pointing_down=False)
-    top, unit = 18, c.scale
+    top, unit = 18, c.line
     c.paint(rect(1, top, 31, 31), YELLOW, BLACK,
             lambda u, v: WHITE if v < top + 2 * unit or u < 1 + 2 * unit else
             (OLIVE if v >= 31 - 2 * unit or u >= 31 - 2 * unit else None))
@@ -202,16 +266,18 @@ def draw_dir_failed(c):
     no_entry(c)
 
 
-ICONS = [  # file, painter, sizes
-    ("tolvaan.ico", draw_app, (32, 16)),
-    ("save.ico", draw_save, (32, 16)),
-    ("load.ico", draw_load, (32, 16)),
-    ("restore.ico", draw_restore, (32, 16)),
-    ("browse.ico", draw_browse, (32, 16)),
-    ("close.ico", draw_tick, (32, 16)),
-    ("file_failed.ico", draw_file_failed, (32,)),
-    ("dir_failed.ico", draw_dir_failed, (32,)),
+ICONS = [  # file, painter
+    ("tolvaan.ico", draw_app),
+    ("save.ico", draw_save),
+    ("load.ico", draw_load),
+    ("restore.ico", draw_restore),
+    ("browse.ico", draw_browse),
+    ("close.ico", draw_tick),
+    ("file_failed.ico", draw_file_failed),
+    ("dir_failed.ico", draw_dir_failed),
 ]
+PALETTE_SIZES = (32, 16, 24)  # 16 colours, sampled at pixel centres: crisp
+SMOOTH_SIZES = (48, 64)  # 32-bit with alpha: smooth edges and curves
 
 # --- cursors: outlines drawn by hand; '#' is black, the inside turns white --
 
@@ -337,12 +403,27 @@ def icon_file(resource_type, images):
     return out + blobs
 
 
-def write_icon(path, painter, sizes):
+def smooth_dib(canvas):
+    """A 32-bit image: header, bottom-up BGRA rows, and an AND mask that is
+    set where a pixel is wholly transparent."""
+    n = canvas.size
+    rows = canvas.rgba_rows()
+    colour = b"".join(struct.pack("<BBBB", b, g, r, a) for row in reversed(rows) for r, g, b, a in row)
+    mask = pack_rows([[1 if a == 0 else 0 for _, _, _, a in row] for row in rows], 1)
+    header = struct.pack("<IiiHHIIiiII", 40, n, 2 * n, 1, 32, 0, len(colour) + len(mask), 0, 0, 0, 0)
+    return header + colour + mask
+
+
+def write_icon(path, painter):
     images = []
-    for size in sizes:
+    for size in PALETTE_SIZES:
         c = Canvas(size)
         painter(c)
         images.append((size, 16, 1, 4, dib(c, 4, PALETTE)))
+    for size in SMOOTH_SIZES:
+        c = SmoothCanvas(size)
+        painter(c)
+        images.append((size, 0, 1, 32, smooth_dib(c)))
     with open(path, "wb") as f:
         f.write(icon_file(1, images))
 
@@ -361,8 +442,8 @@ def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "res", "icons")
     os.makedirs(out_dir, exist_ok=True)
-    for name, painter, sizes in ICONS:
-        write_icon(os.path.join(out_dir, name), painter, sizes)
+    for name, painter in ICONS:
+        write_icon(os.path.join(out_dir, name), painter)
     for name, parts in CURSORS:
         write_cursor(os.path.join(out_dir, name), parts)
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the portable release: a zip holding tolvaan.exe with its help page
-# beside it.   scripts/package.sh [BUILD_DIR]   -> BUILD_DIR/dist/tolvaan-VERSION.zip
+# Builds the portable release: a zip holding tolvaan.exe, without its debug
+# sections, with its help page beside it.
+#   scripts/package.sh [BUILD_DIR]   -> BUILD_DIR/dist/tolvaan-VERSION.zip
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build"}
@@ -10,6 +11,8 @@ build=${1:-"$root/build"}
 cmake --build "$build" --target tolvaan tolvaan_help_page
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")
+[[ -x "$strip" ]] || { echo "no strip tool for the target: '$strip'" >&2; exit 1; }
 exe="$build/ui/tolvaan.exe"
 page="$build/res/help/tolvaan.htm"
 for file in "$exe" "$page"; do
@@ -20,7 +23,8 @@ name="tolvaan-$version"
 stage="$build/dist/$name"
 rm -rf "$stage" "$build/dist/$name.zip"
 mkdir -p "$stage"
-cp "$exe" "$page" "$stage/"
+"$strip" -o "$stage/tolvaan.exe" "$exe"
+cp "$page" "$stage/"
 (cd "$build/dist" && cmake -E tar cf "$name.zip" --format=zip "$name")
 rm -rf "$stage"
 echo "$build/dist/$name.zip"

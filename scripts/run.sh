@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds what is needed and starts tolvaan.exe under Wine.   scripts/run.sh
 # With a DISPLAY the program is an ordinary window of that desktop. Without
-# one it runs on a virtual display of its own; a screenshot of the window is
-# written once it is up, and the script runs until the window is closed.
+# one it runs on a virtual display of its own; a screenshot of the window,
+# once it has painted, is written, and the script runs until the window is
+# closed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
@@ -51,8 +52,9 @@ export DISPLAY=":$(tr -d '\n' <"$fdfile")"
 wine_env wine "$exe" &
 program=$!
 shot="$build/run/screenshot.png"
-if wine_env wine "$build/tests/e2e/tolvaan_driver.exe" wait-window; then
-    import -window root "$shot"
+if wine_env wine "$build/tests/e2e/tolvaan_driver.exe" wait-window "${shot%.png}.bmp"; then
+    convert "${shot%.png}.bmp" "$shot"
+    rm -f "${shot%.png}.bmp"
     echo "Tolvaan runs on the virtual display $DISPLAY; screenshot: $shot"
 else
     echo "the window did not come up" >&2

@@ -2,6 +2,7 @@
 # Starts or stops the test session: an Xvfb display of our own and a
 # persistent wineserver, so each test starts in 0.1 s instead of 3 s.
 #   wine-session.sh start|stop BUILD_DIR
+# TOLVAAN_SCREEN sets the display's size (default 1280x1024).
 set -euo pipefail
 action=${1:?start or stop}
 source "$(dirname "$0")/wine-env.sh" "${2:?build folder}"
@@ -23,7 +24,7 @@ start)
     fdfile="$WINE_STATE/xvfb.fd"
     rm -f "$fdfile"
     # -displayfd picks a free display number and prints it when ready.
-    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    setsid Xvfb -displayfd 3 -screen 0 "${TOLVAAN_SCREEN:-1280x1024}x24" -nolisten tcp \
         3>"$fdfile" </dev/null >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do

@@ -23,6 +23,19 @@ POINT MinimisedIconPosition(const RECT& client, int iconWidth, int iconHeight) {
     return {(width - iconWidth + 1) / 2, (height - iconHeight + 1) / 2};
 }
 
+std::string ChooserStartPath(std::string field) {
+    const char kDriveC[] = "c:\\";
+    // "c:" stands for the drive's root in this program, not for its current directory.
+    if (field.size() == 2 && field[1] == ':') field += '\\';
+    if (field.empty()) return kDriveC;
+    char full[MAX_PATH] = "";
+    DWORD length = GetFullPathNameA(field.c_str(), MAX_PATH, full, nullptr);
+    if (length == 0 || length >= MAX_PATH) return kDriveC;
+    DWORD attributes = GetFileAttributesA(full);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return kDriveC;
+    return full;
+}
+
 const win::MessageHandler<MainDialog> MainDialog::messageMap[] = {
     win::OnMessage(WM_SYSCOMMAND, &MainDialog::OnSysCommand),
     win::OnMessage(WM_QUERYDRAGICON, &MainDialog::OnQueryDragIcon),
@@ -94,10 +107,16 @@ void MainDialog::AddSystemMenuItem() {
     systemMenu.AppendString(IDM_ABOUTBOX, text);
 }
 
+// Rows are as tall as the system's small icons, which grow with the DPI;
+// each icon gives its own image of that size.
 void MainDialog::CreateImageLists() {
-    rowImages = std::make_unique<win::ImageList>(16, 16, ILC_MASK, 4, 4);
-    for (int icon : {IDI_LOAD, IDI_SAVE, IDI_FILE_FAILED, IDI_DIR_FAILED})
-        rowImages->AddIcon(LoadIconA(Module(), MAKEINTRESOURCEA(icon)));
+    const int width = GetSystemMetrics(SM_CXSMICON), height = GetSystemMetrics(SM_CYSMICON);
+    rowImages = std::make_unique<win::ImageList>(width, height, ILC_COLOR32 | ILC_MASK, 4, 4);
+    for (int id : {IDI_LOAD, IDI_SAVE, IDI_FILE_FAILED, IDI_DIR_FAILED}) {
+        auto icon = static_cast<HICON>(LoadImageA(Module(), MAKEINTRESOURCEA(id), IMAGE_ICON, width, height, 0));
+        rowImages->AddIcon(icon);
+        if (icon) DestroyIcon(icon);
+    }
 }
 
 void MainDialog::SetUpIconButtons() {
@@ -184,11 +203,10 @@ void MainDialog::OnAbout() { OpenAboutBox(); }
 
 void MainDialog::OnShowHelp() { OpenHelp(); }
 
-// The chooser always opens on drive C:; only OK changes the directory, in the
-// member and the field alike.
+// Only OK changes the directory, in the member and the field alike.
 void MainDialog::OnBrowse() {
     std::string chosen;
-    if (!ChooseDirectory(chosen)) return;
+    if (!ChooseDirectory(ChooserStartPath(directoryEdit.GetText()), chosen)) return;
     ShowDirectory(std::move(chosen));
 }
 
@@ -197,8 +215,8 @@ void MainDialog::OpenAboutBox() { AboutDialog(Handle()).DoModal(); }
 
 void MainDialog::OpenHelp() { ShowHelp(Handle()); }
 
-bool MainDialog::ChooseDirectory(std::string& chosen) {
-    FolderDialog chooser("c:\\", "");
+bool MainDialog::ChooseDirectory(const std::string& start, std::string& chosen) {
+    FolderDialog chooser(start, "");
     chooser.showHelp = ShowHelp;
     if (chooser.DoModal() != IDOK) return false;
     chosen = chooser.GetPath();

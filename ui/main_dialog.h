@@ -20,6 +20,10 @@
 // Where the minimised window's icon is drawn: centred, truncating toward zero.
 POINT MinimisedIconPosition(const RECT& client, int iconWidth, int iconHeight);
 
+// Where the folder chooser opens: the directory the field names, as a full
+// path, when it exists; drive C: otherwise.
+std::string ChooserStartPath(std::string field);
+
 class MainDialog : public win::Dialog, public NameBackupOwner {
 public:
     MainDialog();
@@ -62,7 +66,7 @@ protected:
     virtual void OpenAboutBox();
     virtual void OpenHelp();
     // The chosen directory, or false when the user cancelled.
-    virtual bool ChooseDirectory(std::string& chosen);
+    virtual bool ChooseDirectory(const std::string& start, std::string& chosen);
 
     // Handlers of the message map.
     bool OnSysCommand(win::Message& message);

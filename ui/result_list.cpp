@@ -2,8 +2,18 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
+
+#include "ui/column_layout.h"
 
 namespace {
+
+// The list's columns, left to right.
+const std::vector<ListColumn> kColumns = {
+    {"Короткое имя", 130},
+    {"Полное имя", 180},
+    {"Путь", kTakesTheRest},
+};
 
 const std::string& ColumnText(const ResultRow& row, int column) {
     switch (column) {
@@ -20,12 +30,18 @@ int ImageOf(bool isFile, bool failed) {
 
 }  // namespace
 
+// The columns fit the client width that is left while the vertical scroll
+// bar shows, so a long list gets no horizontal one.
 void ResultList::CreateColumns(HIMAGELIST rowImages) const {
     SetSmallImages(rowImages);
-    RECT outer = WindowRect();
-    InsertColumn(0, "Короткое имя", LVCFMT_LEFT, 130);
-    InsertColumn(1, "Полное имя", LVCFMT_LEFT, 180);
-    InsertColumn(2, "Путь", LVCFMT_LEFT, (outer.right - outer.left) - 330);
+    int width = ClientRect().right;
+    if (!(Style() & WS_VSCROLL)) width -= GetSystemMetrics(SM_CXVSCROLL);
+    HDC dc = GetDC(hwnd);
+    int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+    ReleaseDC(hwnd, dc);
+    std::vector<int> widths = LayOutColumns(kColumns, width, dpi);
+    for (size_t i = 0; i < kColumns.size(); ++i)
+        InsertColumn(static_cast<int>(i), kColumns[i].title, LVCFMT_LEFT, widths[i]);
 }
 
 void ResultList::AddRow(std::string longName, std::string shortName, std::string directory, bool isFile,

@@ -4,12 +4,14 @@
 
 #include <doctest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "modal_run.h"
+#include "res/resource.h"
 #include "ui/help.h"
 
 namespace {
@@ -109,6 +111,33 @@ TEST_CASE("help opens the page shipped beside the program") {
     CHECK(page.find("Восстановление имён") != std::string::npos);
     recorded.help.Show(nullptr);
     CHECK(recorded.messages.empty());
+}
+
+TEST_CASE("the page lists every shortcut key with the menu item it runs") {
+    HINSTANCE module = GetModuleHandleA(nullptr);
+    std::string page = ReadFile(Help().PagePath());
+    HACCEL table = LoadAcceleratorsA(module, MAKEINTRESOURCEA(IDR_MAIN_ACCELERATORS));
+    HMENU menu = LoadMenuA(module, MAKEINTRESOURCEA(IDR_MAIN_MENU));
+    REQUIRE(table != nullptr);
+    REQUIRE(menu != nullptr);
+    std::vector<ACCEL> keys(8);
+    keys.resize(static_cast<size_t>(CopyAcceleratorTableA(table, keys.data(), 8)));
+    CHECK(keys.size() == 4);
+    for (const ACCEL& key : keys) {
+        char text[64] = "";
+        GetMenuStringA(menu, key.cmd, text, sizeof(text), MF_BYCOMMAND);
+        std::string item = text;
+        item = item.substr(0, item.find('\t'));
+        item.erase(std::remove(item.begin(), item.end(), '&'), item.end());
+        std::string cell = std::string("<td>Ctrl+") + static_cast<char>(key.key) + "</td>";
+        CAPTURE(cell);
+        CAPTURE(item);
+        size_t row = page.find(cell);
+        REQUIRE(row != std::string::npos);
+        CHECK(page.substr(row, page.find("</tr>", row) - row).find(item) != std::string::npos);
+    }
+    DestroyMenu(menu);
+    DestroyAcceleratorTable(table);
 }
 
 TEST_CASE("without a help file or page, help says \"Failed to launch help.\" under the program's name") {

@@ -12,10 +12,16 @@ struct Case {
     std::function<void(WindowDriver&)> run;
 };
 
+class Work;
+
 // Save, New, load, spoil and restore of a small tree, and Ctrl+N.
 void RunCommandFlow(WindowDriver& driver);
-// The screenshots for review (.bmp) into the folder; ends the program.
-void RunScreenshots(WindowDriver& driver, const std::string& folder);
+// Saves the work tree into its backup file, answering every box.
+bool Save(WindowDriver& driver, const Work& work);
+// The screenshots for review (.bmp) into the folder, named with the DPI the
+// program runs at, and the checks of the window's layout at that DPI; ends
+// the program.
+void RunScreenshots(WindowDriver& driver, const std::string& folder, int dpi);
 
 std::vector<Case> FolderChooserCases();
 std::vector<Case> AboutBoxCases();

@@ -18,8 +18,9 @@ const char kChooserCaption[] = "Выбор каталога";
 const char kPickFolder[] = "Выберите папку.";
 const char kWarningCaption[] = "Внимание";
 const char kAboutCaption[] = "About Tolvaan";
-// Some directory other than the one the chooser opens on.
+// A directory in the field before the chooser opens, and one that is not there.
 const char kEarlierDirectory[] = "c:\\windows";
+const char kMissingDirectory[] = "c:\\tolvaan-no-such-directory";
 
 std::string Lowered(std::string text) {
     CharLowerBuffA(&text[0], static_cast<DWORD>(text.size()));
@@ -41,12 +42,15 @@ void CheckClosed(const WindowDriver& driver, HWND box, const std::string& what) 
     Check(WaitUntil([&] { return GetForegroundWindow() == driver.Main(); }), "the main window is active after " + what);
 }
 
-HWND OpenChooser(WindowDriver& driver) {
+// The chooser opens on the field's directory, or on drive C: when the field
+// names none.
+HWND OpenChooser(WindowDriver& driver, const std::string& field, const std::string& opensOn) {
+    driver.SetText(kDirectoryEdit, field);
     driver.Click(kBrowseButton);
     HWND chooser = driver.WaitForBox(kChooserCaption);
     if (!CheckModalOverMain(driver, chooser, "the chooser")) return nullptr;
     std::string opening = WindowDriver::ControlText(chooser, kChooserPathEdit);
-    Check(opening == "C:\\", "the chooser opens on drive C:, got: " + opening);
+    Check(Lowered(opening) == Lowered(opensOn), "the chooser opens on " + opensOn + ", got: " + opening);
     return chooser;
 }
 
@@ -65,8 +69,7 @@ void GoTo(HWND chooser, const std::string& folder) {
 // selected; then OK or Cancel.
 void ChooseFolder(WindowDriver& driver, bool confirm) {
     FreshFolder folder("Tolvaan Chooser ", "C:\\");
-    driver.SetText(kDirectoryEdit, kEarlierDirectory);
-    HWND chooser = OpenChooser(driver);
+    HWND chooser = OpenChooser(driver, kEarlierDirectory, kEarlierDirectory);
     if (!chooser) return;
     GoTo(chooser, folder.Path());
     WindowDriver::ClickIn(chooser, confirm ? IDOK : IDCANCEL);
@@ -86,8 +89,7 @@ void SelectComputerFolder(HWND chooser) {
 }
 
 void RefuseVirtualFolder(WindowDriver& driver) {
-    driver.SetText(kDirectoryEdit, kEarlierDirectory);
-    HWND chooser = OpenChooser(driver);
+    HWND chooser = OpenChooser(driver, kMissingDirectory, "C:\\");
     if (!chooser) return;
     SelectComputerFolder(chooser);
     WindowDriver::ClickIn(chooser, IDOK);
@@ -102,7 +104,23 @@ void RefuseVirtualFolder(WindowDriver& driver) {
     WindowDriver::ClickIn(chooser, IDCANCEL);
     CheckClosed(driver, chooser, "the chooser");
     std::string field = driver.Text(kDirectoryEdit);
-    Check(field == kEarlierDirectory, "the directory field is unchanged, got: " + field);
+    Check(field == kMissingDirectory, "the directory field is unchanged, got: " + field);
+}
+
+// The keyboard alone: Enter on the focused browse button, the tree takes the
+// keys, Escape leaves.
+void BrowseByKeyboard(WindowDriver& driver) {
+    driver.SetText(kDirectoryEdit, kMissingDirectory);
+    HWND browse = GetDlgItem(driver.Main(), kBrowseButton);
+    SendMessageA(driver.Main(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(browse), TRUE);
+    Check(WindowDriver::FocusOf(driver.Main()) == browse, "the browse button has the focus");
+    WindowDriver::PressKey(driver.Main(), VK_RETURN);
+    HWND chooser = driver.WaitForBox(kChooserCaption);
+    if (!CheckModalOverMain(driver, chooser, "the chooser opened by Enter")) return;
+    Check(WaitUntil([&] { return WindowDriver::FocusOf(chooser) == GetDlgItem(chooser, kChooserTree); }),
+          "the chooser's tree has the focus");
+    WindowDriver::PressKey(chooser, VK_ESCAPE);
+    CheckClosed(driver, chooser, "the chooser");
 }
 
 struct Opening {
@@ -136,6 +154,8 @@ std::vector<Case> FolderChooserCases() {
         {"folder chooser: Cancel leaves the directory field as it was",
          [](WindowDriver& driver) { ChooseFolder(driver, false); }},
         {"folder chooser: OK on the computer folder warns and keeps the chooser open", RefuseVirtualFolder},
+        {"folder chooser: Enter on the focused browse button opens it with the keyboard in its tree",
+         BrowseByKeyboard},
     };
 }
 

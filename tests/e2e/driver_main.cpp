@@ -1,12 +1,16 @@
 // End-to-end runs of the real program.
 //   tolvaan_driver e2e TOLVAAN_EXE            every case, each in a fresh run
 //                                              of the program
-//   tolvaan_driver screenshots TOLVAAN_EXE DIR idle, after a save, after a
-//                                              restore with failures (.bmp)
-//   tolvaan_driver wait-window                 waits until the main window is up
+//   tolvaan_driver screenshots TOLVAAN_EXE DIR DPI
+//                                              the screenshots for review
+//                                              (.bmp), taken at that DPI
+//   tolvaan_driver wait-window [FILE]          waits until the main window is
+//                                              up and painted; with a FILE,
+//                                              writes a screenshot of it (.bmp)
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -55,20 +59,28 @@ int RunEndToEnd(const std::string& exe) {
     return FailureCount() == 0 ? 0 : 1;
 }
 
-int TakeScreenshots(const std::string& exe, const std::string& folder) {
+int TakeScreenshots(const std::string& exe, const std::string& folder, int dpi) {
     WindowDriver driver;
     if (!driver.Start(exe)) return 1;
-    RunScreenshots(driver, folder);
+    RunScreenshots(driver, folder, dpi);
     return FailureCount() == 0 ? 0 : 1;
+}
+
+int WaitForWindow(const std::string& screenshot) {
+    HWND window = WindowDriver::WaitForMainWindow();
+    if (!window) return 1;
+    if (screenshot.empty()) return 0;
+    return WindowDriver::SaveWindowShot(window, screenshot) ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "wait-window") return WindowDriver::WaitForMainWindow() ? 0 : 1;
+    if (mode == "wait-window" && argc <= 3) return WaitForWindow(argc == 3 ? WindowsPath(argv[2]) : "");
     if (mode == "e2e" && argc == 3) return RunEndToEnd(WindowsPath(argv[2]));
-    if (mode == "screenshots" && argc == 4) return TakeScreenshots(WindowsPath(argv[2]), WindowsPath(argv[3]));
-    std::printf("usage: tolvaan_driver e2e EXE | screenshots EXE FOLDER | wait-window\n");
+    if (mode == "screenshots" && argc == 5)
+        return TakeScreenshots(WindowsPath(argv[2]), WindowsPath(argv[3]), std::atoi(argv[4]));
+    std::printf("usage: tolvaan_driver e2e EXE | screenshots EXE FOLDER DPI | wait-window [FILE]\n");
     return 2;
 }

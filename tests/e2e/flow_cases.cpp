@@ -6,8 +6,6 @@
 #include "temp_tree.h"
 #include "work_tree.h"
 
-namespace {
-
 // The name is typed without its extension: the dialog adds ".bkp".
 bool Save(WindowDriver& driver, const Work& work) {
     driver.SetText(1000, work.tree);
@@ -15,8 +13,6 @@ bool Save(WindowDriver& driver, const Work& work) {
     std::string typed = work.backup.substr(0, work.backup.size() - 4);
     return driver.ChooseFile(typed) && driver.Answer(kConfirmSave, IDYES) && driver.Answer(kSaved, IDOK);
 }
-
-}  // namespace
 
 void RunCommandFlow(WindowDriver& driver) {
     Work work;
@@ -58,18 +54,4 @@ void RunCommandFlow(WindowDriver& driver) {
 
     driver.PressControlKey('N');
     Check(driver.Caption() == "Tolvaan", "Ctrl+N runs New: " + driver.Caption());
-}
-
-void RunScreenshots(WindowDriver& driver, const std::string& folder) {
-    Work work;
-    Check(driver.SaveScreenshot(folder + "\\idle.bmp"), "idle screenshot");
-    Check(Save(driver, work), "save");
-    Check(driver.SaveScreenshot(folder + "\\after-save.bmp"), "after-save screenshot");
-    DeleteFileA((work.tree + "\\Отчёт за год.txt").c_str());
-    DeleteFileA((work.tree + "\\Long Folder Name\\Another Long File.txt").c_str());
-    driver.Click(1008);
-    Check(driver.Answer(kConfirmRestore, IDYES) && driver.Answer(kRestored, IDOK), "restore");
-    Check(driver.SaveScreenshot(folder + "\\after-restore-failures.bmp"), "after-restore screenshot");
-    driver.Command(32773);
-    Check(driver.WaitForExit(10000), "exit");
 }

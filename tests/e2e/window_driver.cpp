@@ -85,6 +85,13 @@ BOOL CALLBACK FindOkButton(HWND child, LPARAM data) {
     return TRUE;
 }
 
+bool HasPendingPaint(HWND window) {
+    if (GetUpdateRect(window, nullptr, FALSE)) return true;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (HasPendingPaint(child)) return true;
+    return false;
+}
+
 void Key(WORD key, bool down) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
@@ -113,15 +120,11 @@ bool WindowDriver::Start(const std::string& exePath) {
     return main != nullptr;
 }
 
-// Found as soon as it is created; drawn once its thread has gone idle.
-bool WindowDriver::WaitForMainWindow() {
+// Found as soon as it is created, before it has painted.
+HWND WindowDriver::WaitForMainWindow() {
     HWND window = WaitFor([] { return FindWindowA("#32770", "Tolvaan"); });
-    if (!window) return false;
-    for (int i = 0; i < 5; ++i) {
-        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
-        Sleep(100);
-    }
-    return true;
+    if (window) WaitUntilPainted(window);
+    return window;
 }
 
 bool WindowDriver::WaitForExit(DWORD milliseconds) {
@@ -253,9 +256,31 @@ void WindowDriver::HoldSpoilChord(bool hold) const {
     Settle();
 }
 
-bool WindowDriver::SaveScreenshot(const std::string& path) const {
+int WindowDriver::ColumnWidth(int column) const {
+    return static_cast<int>(SendMessageA(GetDlgItem(main, 1009), LVM_GETCOLUMNWIDTH, column, 0));
+}
+
+HWND WindowDriver::FocusOf(HWND window) {
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof(thread);
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread);
+    return thread.hwndFocus;
+}
+
+void WindowDriver::WaitUntilPainted(HWND window) {
+    auto roundTrip = [window] { SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kPatience, nullptr); };
+    roundTrip();  // back in its message loop, done with what it was doing
+    WaitUntil([window] { return !HasPendingPaint(window); });
+    // The first answer may come before the program goes idle, the second
+    // comes after: an idle program has put its painting on the screen.
+    roundTrip();
+    roundTrip();
+}
+
+bool WindowDriver::SaveWindowShot(HWND window, const std::string& path) {
+    WaitUntilPainted(window);
     RECT frame;
-    GetWindowRect(main, &frame);
+    GetWindowRect(window, &frame);
     int width = frame.right - frame.left, height = frame.bottom - frame.top;
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);

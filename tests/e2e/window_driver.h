@@ -14,8 +14,8 @@ public:
     WindowDriver& operator=(const WindowDriver&) = delete;
 
     bool Start(const std::string& exePath);
-    // Waits for a main window started by someone else.
-    static bool WaitForMainWindow();
+    // Waits for a main window started by someone else, until it has painted.
+    static HWND WaitForMainWindow();
     // Ends the program if it still runs; true when it ended by itself in time.
     bool WaitForExit(DWORD milliseconds);
     HWND Main() const { return main; }
@@ -41,8 +41,17 @@ public:
     void PressControlKey(char key) const;
     // Holds Ctrl, Shift and Alt down with Caps Lock on, or lets them go.
     void HoldSpoilChord(bool hold) const;
-    // Writes the main window as it is on the screen to a .bmp file.
-    bool SaveScreenshot(const std::string& path) const;
+    // Writes the main window as it is on the screen to a .bmp file, once
+    // it has painted.
+    bool SaveScreenshot(const std::string& path) const { return SaveWindowShot(main, path); }
+    static bool SaveWindowShot(HWND window, const std::string& path);
+    // Waits until the window and its controls have painted what is pending
+    // and the program has gone idle since, which puts it on the screen.
+    static void WaitUntilPainted(HWND window);
+    // The width of a result-list column, in pixels.
+    int ColumnWidth(int column) const;
+    // The window that has the keyboard focus in the window's program.
+    static HWND FocusOf(HWND window);
     std::string LastBoxText() const { return lastBoxText; }
 
     // Waits for a message box (or any dialog but a file dialog) of the owner.

@@ -47,6 +47,21 @@ struct OpenChooser {
     HWND handle = nullptr;
 };
 
+// Whether the item's label stands on the highlight colour, as the tree
+// draws the selection while it has the focus.
+bool DrawnInHighlight(HWND tree, HTREEITEM item) {
+    RedrawWindow(tree, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT label{};
+    if (!TreeView_GetItemRect(tree, item, &label, TRUE)) return false;
+    HDC dc = GetDC(tree);
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    int lit = 0, all = 0;
+    for (int x = label.left; x < label.right; ++x, ++all)
+        if (GetPixel(dc, x, label.top + 1) == highlight) ++lit;
+    ReleaseDC(tree, dc);
+    return all > 0 && lit * 2 > all;
+}
+
 // Confirms the modal chooser from inside its own message loop.
 void CALLBACK PressOk(HWND, UINT, UINT_PTR timer, DWORD) {
     HWND chooser = FindWindowA(nullptr, "Выбор каталога");
@@ -64,19 +79,29 @@ void CALLBACK DismissMenu(HWND, UINT, UINT_PTR timer, DWORD) {
 
 }  // namespace
 
-TEST_CASE("the chooser opens on drive C: and Enter confirms it") {
-    OpenChooser chooser;
-    CHECK(chooser.dialog.GetText() == "Выбор каталога");
-    CHECK(chooser.dialog.Tree().GetText() == "Shell Namespace");
-    CHECK(chooser.dialog.Tree().GetItemPath(Selected(chooser.dialog.Tree().Handle())) == "C:\\");
-    CHECK(chooser.dialog.EditText() == "C:\\");
-    CHECK(GetFocus() == chooser.dialog.Item(IDOK));
+TEST_CASE("the chooser opens on its path with the keyboard in the tree, and Enter confirms it") {
+    TempDir dir;
+    MakeDir(dir / "Opened Here");
+    struct Case {
+        std::string path, selected;
+    } cases[] = {{"c:\\", "C:\\"}, {dir / "Opened Here", dir / "Opened Here"}};
+    for (const Case& c : cases) {
+        CAPTURE(c.path);
+        OpenChooser chooser(c.path);
+        HWND tree = chooser.dialog.Tree().Handle();
+        CHECK(chooser.dialog.GetText() == "Выбор каталога");
+        CHECK(chooser.dialog.Tree().GetText() == "Shell Namespace");
+        CHECK(lstrcmpiA(chooser.dialog.Tree().GetItemPath(Selected(tree)).c_str(), c.selected.c_str()) == 0);
+        CHECK(lstrcmpiA(chooser.dialog.EditText().c_str(), c.selected.c_str()) == 0);
+        CHECK(GetFocus() == tree);
+        CHECK(DrawnInHighlight(tree, Selected(tree)));
 
-    chooser.dialog.Press(VK_RETURN);
-    CHECK_FALSE(chooser.IsOpen());
-    CHECK(chooser.dialog.Result() == IDOK);
-    CHECK(chooser.dialog.GetPath() == "C:\\");
-    CHECK(chooser.dialog.warnings.empty());
+        chooser.dialog.Press(VK_RETURN);
+        CHECK_FALSE(chooser.IsOpen());
+        CHECK(chooser.dialog.Result() == IDOK);
+        CHECK(lstrcmpiA(chooser.dialog.GetPath().c_str(), c.selected.c_str()) == 0);
+        CHECK(chooser.dialog.warnings.empty());
+    }
 }
 
 TEST_CASE("Cancel and Escape close the chooser without a result") {
@@ -106,6 +131,7 @@ TEST_CASE("OK is refused while the selected item has no file-system path") {
     SUBCASE("nothing selected: the opening path is not in the tree") {
         OpenChooser chooser("c:\\tolvaan-no-such-folder");
         CHECK(Selected(chooser.dialog.Tree().Handle()) == nullptr);
+        CHECK(GetFocus() == chooser.dialog.Item(IDOK));
         CHECK(chooser.dialog.EditText().empty());
         chooser.dialog.Click(IDOK);
         CHECK(chooser.IsOpen());

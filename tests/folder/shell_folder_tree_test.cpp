@@ -118,6 +118,33 @@ TEST_CASE("a folder is filled on its first expansion only, sorted in the shell's
     CHECK(desktop.ChildTexts(second) == std::vector<std::string>{"inner"});
 }
 
+TEST_CASE("an expansion that finds nothing to list removes the expand button") {
+    TempDir dir;
+    MakeDir(dir / "empty");
+    MakeDir(dir / "files only");
+    WriteFile(dir / "files only\\note.txt");
+    MakeDir(dir / "parent");
+    MakeDir(dir / "parent\\child");
+    DesktopTree desktop;
+    REQUIRE(desktop.host.tree.SelectPath(dir / "parent"));
+    HTREEITEM folder = TreeView_GetParent(desktop.Tree(), Selected(desktop.Tree()));
+    struct Case {
+        const char* name;
+        int childCount;
+    } cases[] = {{"empty", 0}, {"files only", 0}, {"parent", 1}};
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        HTREEITEM item = FindByPath(desktop.host.tree, folder, dir / c.name);
+        REQUIRE(item);
+        CHECK(ChildCount(desktop.Tree(), item) == 1);  // before: from the attributes
+        TreeView_Expand(desktop.Tree(), item, TVE_EXPAND);
+        CHECK(ChildCount(desktop.Tree(), item) == c.childCount);
+        TreeView_Expand(desktop.Tree(), item, TVE_COLLAPSE);
+        TreeView_Expand(desktop.Tree(), item, TVE_EXPAND);
+        CHECK(ChildCount(desktop.Tree(), item) == c.childCount);
+    }
+}
+
 TEST_CASE("SelectPath walks down the tree to the item of a path") {
     TempDir dir;
     MakeDir(dir / "sub");

@@ -59,24 +59,35 @@ SIZE BitmapSize(HBITMAP bitmap) {
     return {info.bmWidth, info.bmHeight};
 }
 
+// Draws the icon at its size on a background; the pixel at (x, y).
+COLORREF DrawnPixel(HICON icon, int size, int x, int y, int background) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    RECT all{0, 0, size, size};
+    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(background)));
+    DrawIconEx(memory, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    COLORREF pixel = GetPixel(memory, x, y);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixel;
+}
+
 }  // namespace
 
-TEST_CASE("each icon holds its images in 16 colours and loads at the sizes it is drawn at") {
-    const ImageFormat large{32, 32, 4}, small{16, 16, 4};
-    struct Case {
-        int id;
-        std::vector<ImageFormat> images;
-    } cases[] = {
-        {IDI_TOLVAAN, {large, small}}, {IDI_SAVE, {large, small}},    {IDI_LOAD, {large, small}},
-        {IDI_RESTORE, {large, small}}, {IDI_BROWSE, {large, small}},  {IDI_CLOSE, {large, small}},
-        {IDI_FILE_FAILED, {large}},    {IDI_DIR_FAILED, {large}},
-    };
-    for (const Case& c : cases) {
-        CAPTURE(c.id);
-        CHECK(IconImages(c.id) == c.images);
-        for (int size : {32, 16}) {
+TEST_CASE("each icon holds its own image for every size it is drawn at, from 96 to 192 DPI") {
+    // 16 colours up to 32 pixels, full colour with an alpha channel above.
+    const std::vector<ImageFormat> images = {{32, 32, 4}, {16, 16, 4}, {24, 24, 4}, {48, 48, 32}, {64, 64, 32}};
+    for (int id : {IDI_TOLVAAN, IDI_SAVE, IDI_LOAD, IDI_RESTORE, IDI_BROWSE, IDI_CLOSE, IDI_FILE_FAILED,
+                   IDI_DIR_FAILED}) {
+        CAPTURE(id);
+        CHECK(IconImages(id) == images);
+        for (int size : {16, 24, 32, 48, 64}) {
             CAPTURE(size);
-            HICON icon = static_cast<HICON>(LoadImageA(Module(), MAKEINTRESOURCEA(c.id), IMAGE_ICON, size, size, 0));
+            HICON icon = static_cast<HICON>(LoadImageA(Module(), MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, 0));
             REQUIRE(icon != nullptr);
             ICONINFO info{};
             REQUIRE(GetIconInfo(icon, &info));
@@ -84,6 +95,13 @@ TEST_CASE("each icon holds its images in 16 colours and loads at the sizes it is
             CHECK(BitmapSize(info.hbmColor).cx == size);
             DeleteObject(info.hbmColor);
             DeleteObject(info.hbmMask);
+            // Every picture covers its middle and leaves its top-right corner
+            // clear: the one hides the background, the other shows it.
+            auto onWhite = [&](int x, int y) { return DrawnPixel(icon, size, x, y, WHITE_BRUSH); };
+            auto onBlack = [&](int x, int y) { return DrawnPixel(icon, size, x, y, BLACK_BRUSH); };
+            CHECK(onWhite(size / 2, size / 2) == onBlack(size / 2, size / 2));
+            CHECK(onWhite(size - 1, 0) == RGB(255, 255, 255));
+            CHECK(onBlack(size - 1, 0) == RGB(0, 0, 0));
             DestroyIcon(icon);
         }
     }

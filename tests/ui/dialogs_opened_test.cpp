@@ -50,3 +50,31 @@ TEST_CASE("the folder chooser's OK sets the directory field and member; Cancel c
     // The member agrees at once, without a data exchange.
     CHECK(dialog.DirectoryPath() == "C:\\users");
 }
+
+TEST_CASE("the folder chooser opens on the directory in the field when it exists, else on drive C:") {
+    TempFolder folder;
+    folder.MakeDirectory("Chosen Before");
+    folder.MakeFile("note.txt");
+    char current[MAX_PATH] = "";
+    GetCurrentDirectoryA(MAX_PATH, current);
+    struct Case {
+        std::string field, start;
+    } cases[] = {
+        {folder / "Chosen Before", folder / "Chosen Before"},
+        {folder / "Chosen Before\\", folder / "Chosen Before\\"},
+        {"c:", "c:\\"},
+        {".", current},
+        {folder / "missing", "c:\\"},
+        {folder / "note.txt", "c:\\"},
+        {"", "c:\\"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.field);
+        TestMainDialog dialog;
+        REQUIRE(dialog.Create());
+        SetDirectory(dialog, c.field);
+        Command(dialog, IDC_BROWSE);
+        REQUIRE(dialog.chooserStarts.size() == 1);
+        CHECK(lstrcmpiA(dialog.chooserStarts[0].c_str(), c.start.c_str()) == 0);
+    }
+}

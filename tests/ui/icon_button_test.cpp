@@ -11,10 +11,19 @@
 
 namespace {
 
+// What the parent window was told: how many commands, and the last one.
+struct Commands {
+    int clicks = 0;
+    WPARAM last = 0;
+};
+
 LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND) {
-        auto* clicks = reinterpret_cast<int*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-        if (clicks) ++*clicks;
+        auto* commands = reinterpret_cast<Commands*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (commands) {
+            ++commands->clicks;
+            commands->last = wParam;
+        }
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -24,7 +33,9 @@ LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 struct ButtonHost {
     HWND parent = nullptr;
     HWND button = nullptr;
-    int clicks = 0;
+    Commands commands;
+    int& clicks = commands.clicks;
+    WPARAM& lastCommand = commands.last;
     kit::IconButton icon;
 
     explicit ButtonHost(DWORD buttonStyle, const char* text = "Подпись") {
@@ -36,12 +47,22 @@ struct ButtonHost {
         RegisterClassA(&type);
         parent = CreateWindowA("TolvaanTestHost", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr,
                                nullptr, type.hInstance, nullptr);
-        SetWindowLongPtrA(parent, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&clicks));
+        SetWindowLongPtrA(parent, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&commands));
         button = CreateWindowA("Button", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | buttonStyle, 20, 30, 60, 40,
                                parent, reinterpret_cast<HMENU>(100), type.hInstance, nullptr);
         icon.Attach(button);
     }
     ~ButtonHost() { DestroyWindow(parent); }
+
+    // Keys go through the dialog manager, as in the program's windows.
+    void PumpAsDialog() const {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (IsDialogMessageA(parent, &message)) continue;
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
 
     RECT Bounds() const {
         RECT r;
@@ -49,8 +70,26 @@ struct ButtonHost {
         MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
         return r;
     }
+    // How many pixels of the drawn button have the colour, or (unlike) not.
+    int CountDrawn(UINT state, COLORREF colour, bool unlike = false) const {
+        RECT client;
+        GetClientRect(button, &client);
+        int count = 0;
+        Draw(state, [&](HDC dc) {
+            for (int y = 0; y < client.bottom; ++y)
+                for (int x = 0; x < client.right; ++x)
+                    if ((GetPixel(dc, x, y) == colour) != unlike) ++count;
+        });
+        return count;
+    }
     // Draws the button as its parent would ask, into a bitmap; returns a pixel.
     COLORREF DrawAndRead(UINT state, int x, int y) const {
+        COLORREF pixel = 0;
+        Draw(state, [&](HDC dc) { pixel = GetPixel(dc, x, y); });
+        return pixel;
+    }
+    template <class Read>
+    void Draw(UINT state, Read read) const {
         RECT client;
         GetClientRect(button, &client);
         HDC screen = GetDC(nullptr);
@@ -66,12 +105,11 @@ struct ButtonHost {
         item.hDC = memory;
         item.rcItem = client;
         SendMessageA(button, win::ReflectedMessage(WM_DRAWITEM), 100, reinterpret_cast<LPARAM>(&item));
-        COLORREF pixel = GetPixel(memory, x, y);
+        read(memory);
         SelectObject(memory, old);
         DeleteObject(bitmap);
         DeleteDC(memory);
         ReleaseDC(nullptr, screen);
-        return pixel;
     }
 };
 
@@ -143,6 +181,22 @@ TEST_CASE("the flat look is for owner-drawn buttons; it frames itself under the 
     CHECK_FALSE(host.icon.IsHovered());
 }
 
+TEST_CASE("a disabled flat button embosses its icon's ink, at every icon size") {
+    // The pages of the load icon are white: no ink inside them.
+    for (int size : {32, 48, 64}) {
+        CAPTURE(size);
+        ButtonHost host(BS_OWNERDRAW, "");
+        REQUIRE(host.icon.SetFlatLook(true));
+        REQUIRE(host.icon.LoadIcon(IDI_LOAD, true, size, size));
+        COLORREF face = GetSysColor(COLOR_BTNFACE);
+        int picture = host.CountDrawn(0, face, true);
+        host.icon.EnableButton(false);
+        int embossed = host.CountDrawn(ODS_DISABLED, GetSysColor(COLOR_3DSHADOW));
+        CHECK(embossed > 0);
+        CHECK(embossed * 2 < picture);
+    }
+}
+
 TEST_CASE("over a link the cursor is the hand, over a disabled one the hand with the no-entry sign") {
     HINSTANCE module = GetModuleHandleA(nullptr);
     if (!FindResourceA(module, MAKEINTRESOURCEA(IDC_LINK_HAND), RT_GROUP_CURSOR)) return;  // not drawn yet
@@ -177,22 +231,68 @@ TEST_CASE("a disabled link stays an enabled window that refuses clicks and leave
     CHECK(host.clicks == 2);
 }
 
-TEST_CASE("focus: a dotted rectangle inside the flat button, a black ring in the link's middle") {
-    ButtonHost flat(BS_OWNERDRAW, "");
-    REQUIRE(flat.icon.SetFlatLook(true));
-    RECT client;
-    GetClientRect(flat.button, &client);
-    COLORREF face = GetSysColor(COLOR_BTNFACE);
-    // The dotted rectangle's top edge, 4 pixels in: one of two neighbours is a dot.
-    bool dotted = flat.DrawAndRead(ODS_FOCUS, 4, 4) != face || flat.DrawAndRead(ODS_FOCUS, 5, 4) != face;
-    CHECK(dotted);
-    CHECK(flat.DrawAndRead(0, 4, 4) == face);
-    CHECK(flat.DrawAndRead(0, 5, 4) == face);
+TEST_CASE("focus: both looks frame icon and caption with a dotted rectangle and leave the icon alone") {
+    for (bool link : {false, true}) {
+        CAPTURE(link);
+        ButtonHost host(BS_OWNERDRAW, "OK");
+        if (link)
+            host.icon.SetLinkLook(true);
+        else
+            REQUIRE(host.icon.SetFlatLook(true));
+        REQUIRE(host.icon.LoadIcon(IDI_BROWSE, true, 0, 0));
+        RECT client;
+        GetClientRect(host.button, &client);
+        // The rectangle's edges, 4 pixels in: of two neighbours one is a dot.
+        auto dotted = [&](UINT state, int x, int y) {
+            return host.DrawAndRead(state, x, y) != host.DrawAndRead(state & ~ODS_FOCUS, x, y) ||
+                   host.DrawAndRead(state, x + 1, y) != host.DrawAndRead(state & ~ODS_FOCUS, x + 1, y);
+        };
+        CHECK(dotted(ODS_FOCUS, 4, 4));
+        CHECK(dotted(ODS_FOCUS, client.right / 2, client.bottom - 5));
+        CHECK_FALSE(dotted(ODS_FOCUS | ODS_NOFOCUSRECT, 4, 4));
+        for (int x = 6; x < client.right - 6; ++x) {
+            int y = client.bottom / 2;
+            CHECK(host.DrawAndRead(ODS_FOCUS, x, y) == host.DrawAndRead(0, x, y));
+        }
+    }
+}
 
-    ButtonHost link(BS_OWNERDRAW, "");
-    link.icon.SetLinkLook(true);
-    GetClientRect(link.button, &client);
-    int x = client.right / 2 + 3, y = client.bottom / 2;
-    CHECK(link.DrawAndRead(ODS_FOCUS, x, y) == RGB(0, 0, 0));
-    CHECK(link.DrawAndRead(0, x, y) != RGB(0, 0, 0));
+TEST_CASE("Enter and Space click the focused button once; a held Enter does not click again") {
+    struct Case {
+        const char* what;
+        UINT key;
+        LPARAM keyData;
+        int clicks;
+    } cases[] = {
+        {"Enter", VK_RETURN, 1, 1},
+        {"Space", VK_SPACE, 1, 1},
+        {"Enter held down", VK_RETURN, 1 | (LPARAM(1) << 30), 0},
+    };
+    for (bool link : {false, true}) {
+        for (const Case& c : cases) {
+            CAPTURE(link);
+            CAPTURE(c.what);
+            ButtonHost host(BS_OWNERDRAW);
+            if (link)
+                host.icon.SetLinkLook(true);
+            else
+                REQUIRE(host.icon.SetFlatLook(true));
+            SetFocus(host.button);
+            PostMessageA(host.button, WM_KEYDOWN, c.key, c.keyData);
+            PostMessageA(host.button, WM_KEYUP, c.key, 0xC0000001);
+            host.PumpAsDialog();
+            CHECK(host.clicks == c.clicks);
+            if (c.clicks) CHECK(host.lastCommand == MAKEWPARAM(100, BN_CLICKED));
+        }
+    }
+}
+
+TEST_CASE("a disabled link does not take Enter") {
+    ButtonHost host(BS_OWNERDRAW);
+    host.icon.SetLinkLook(true);
+    host.icon.EnableButton(false);
+    SetFocus(host.button);
+    PostMessageA(host.button, WM_KEYDOWN, VK_RETURN, 1);
+    host.PumpAsDialog();
+    CHECK(host.lastCommand != MAKEWPARAM(100, BN_CLICKED));
 }

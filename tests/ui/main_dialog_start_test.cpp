@@ -71,9 +71,13 @@ TEST_CASE("menu, system menu and accelerators carry the commands") {
         const char* text;
     };
     const Item items[] = {
-        {0, 0, IDC_LOAD, "&Загрузить..."}, {0, 1, IDM_NEW, "&Новый"}, {0, 3, IDM_EXIT, "&Выход"},
-        {1, 0, IDC_SAVE, "&Сохранить"},    {1, 1, IDC_RESTORE, "&Востановить"},
-        {2, 0, IDM_HELP, "&Помощь"},       {2, 1, IDM_ABOUTBOX, "&О программе"},
+        {0, 0, IDC_LOAD, "&Загрузить...\tCtrl+L"},
+        {0, 1, IDM_NEW, "&Новый\tCtrl+N"},
+        {0, 3, IDM_EXIT, "&Выход"},
+        {1, 0, IDC_SAVE, "&Сохранить\tCtrl+S"},
+        {1, 1, IDC_RESTORE, "&Востановить\tCtrl+O"},
+        {2, 0, IDM_HELP, "&Помощь"},
+        {2, 1, IDM_ABOUTBOX, "&О программе"},
     };
     for (const Item& item : items) {
         HMENU popup = GetSubMenu(menu, item.popup);
@@ -98,6 +102,12 @@ TEST_CASE("menu, system menu and accelerators carry the commands") {
     for (const ACCEL& key : keys) {
         CHECK((key.fVirt & (FVIRTKEY | FCONTROL)) == (FVIRTKEY | FCONTROL));
         pairs.push_back({key.key, key.cmd});
+        // The menu item of the command names its key.
+        char itemText[64] = "";
+        GetMenuStringA(menu, key.cmd, itemText, sizeof(itemText), MF_BYCOMMAND);
+        std::string shown = itemText;
+        CAPTURE(shown);
+        CHECK(shown.substr(shown.find('\t') + 1) == std::string("Ctrl+") + static_cast<char>(key.key));
     }
     CHECK(pairs == std::vector<std::pair<WORD, WORD>>{
                        {'L', IDC_LOAD}, {'N', IDM_NEW}, {'O', IDC_RESTORE}, {'S', IDC_SAVE}});
@@ -191,24 +201,26 @@ TEST_CASE("the minimised icon is centred, truncating toward zero") {
     }
 }
 
-TEST_CASE("the result list has its three columns") {
+TEST_CASE("the result list has its three columns and row images of the small-icon size") {
     TestMainDialog dialog;
     REQUIRE(dialog.Create());
     HWND list = GetDlgItem(dialog.Handle(), IDC_RESULT_LIST);
-    RECT outer;
-    GetWindowRect(list, &outer);
     const char* titles[] = {"Короткое имя", "Полное имя", "Путь"};
-    const int widths[] = {130, 180, (outer.right - outer.left) - 330};
     for (int i = 0; i < 3; ++i) {
         char title[64] = "";
         LVCOLUMNA column{};
-        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+        column.mask = LVCF_TEXT | LVCF_FMT;
         column.pszText = title;
         column.cchTextMax = sizeof(title);
         REQUIRE(SendMessageA(list, LVM_GETCOLUMNA, i, reinterpret_cast<LPARAM>(&column)));
         CHECK(std::string(title) == titles[i]);
-        CHECK(column.cx == widths[i]);
         CHECK((column.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_LEFT);
     }
-    CHECK(SendMessageA(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0) != 0);
+    auto images = reinterpret_cast<HIMAGELIST>(SendMessageA(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+    REQUIRE(images != nullptr);
+    CHECK(ImageList_GetImageCount(images) == 4);
+    int width = 0, height = 0;
+    ImageList_GetIconSize(images, &width, &height);
+    CHECK(width == GetSystemMetrics(SM_CXSMICON));
+    CHECK(height == GetSystemMetrics(SM_CYSMICON));
 }

@@ -28,6 +28,7 @@ public:
     int commandDuringMessages = 0;  // sent to the window while a box is open
     int aboutOpened = 0, helpOpened = 0, chooserOpened = 0;
     std::deque<std::string> chosenDirectories;  // answers of the chooser; empty: cancelled
+    std::vector<std::string> chooserStarts;     // where each opening of the chooser began
 
     // The spoil chord: Ctrl, Shift and Alt down (0xFF81, as GetKeyState
     // reports a held key), Caps Lock toggled on.
@@ -57,8 +58,9 @@ protected:
     }
     void OpenAboutBox() override { ++aboutOpened; }
     void OpenHelp() override { ++helpOpened; }
-    bool ChooseDirectory(std::string& chosen) override {
+    bool ChooseDirectory(const std::string& start, std::string& chosen) override {
         ++chooserOpened;
+        chooserStarts.push_back(start);
         if (chosenDirectories.empty()) return false;
         chosen = chosenDirectories.front();
         chosenDirectories.pop_front();

@@ -1,0 +1,97 @@
+// The screenshots for review: the main window idle, with the keyboard on a
+// link-look button, after a save, after a restore with failures, and the
+// folder chooser and the About box over it.
+#include <windows.h>
+
+#include <string>
+
+#include "cases.h"
+#include "checks.h"
+#include "polling.h"
+#include "program_texts.h"
+#include "temp_tree.h"
+#include "work_tree.h"
+
+namespace {
+
+constexpr int kDirectoryEdit = 1000, kRestoreButton = 1008, kList = 1009;
+constexpr int kAboutCommand = 16, kExitCommand = 32773;
+
+struct Shots {
+    WindowDriver& driver;
+    std::string folder;
+    int dpi;
+
+    void Take(HWND window, const std::string& name) const {
+        std::string path = folder + "\\" + name + "-" + std::to_string(dpi) + "dpi.bmp";
+        Check(window && WindowDriver::SaveWindowShot(window, path), name + " screenshot");
+    }
+};
+
+// Enough long names that the list scrolls.
+void AddLongNames(const Work& work) {
+    for (int i = 1; i <= 30; ++i)
+        support::WriteWholeFile(work.tree + "\\Quarterly statement number " + std::to_string(i) + ".txt", "");
+}
+
+// Tab moves the focus as a user would, which also shows focus marks.
+void TabTo(const WindowDriver& driver, int controlId) {
+    HWND target = GetDlgItem(driver.Main(), controlId);
+    for (int i = 0; i < 12; ++i) {
+        HWND before = WindowDriver::FocusOf(driver.Main());
+        if (before == target) break;
+        WindowDriver::PressKey(driver.Main(), VK_TAB);
+        WaitUntil([&] { return WindowDriver::FocusOf(driver.Main()) != before; });
+    }
+    Check(WindowDriver::FocusOf(driver.Main()) == target, "Tab reaches control " + std::to_string(controlId));
+}
+
+// The fixed columns grow with the DPI; the path column fills the rest of a
+// list that scrolls down, so no horizontal scroll bar shows.
+void CheckColumns(const WindowDriver& driver, int dpi) {
+    std::string at = " at " + std::to_string(dpi) + " DPI";
+    Check(driver.ColumnWidth(0) == MulDiv(130, dpi, 96), "short-name column" + at);
+    Check(driver.ColumnWidth(1) == MulDiv(180, dpi, 96), "long-name column" + at);
+    LONG_PTR style = GetWindowLongPtrA(GetDlgItem(driver.Main(), kList), GWL_STYLE);
+    Check((style & WS_VSCROLL) != 0, "the list scrolls down" + at);
+    Check((style & WS_HSCROLL) == 0, "no horizontal scroll bar" + at);
+}
+
+void ShootBox(const Shots& shots, HWND box, const std::string& name) {
+    Check(box != nullptr, name + " came up");
+    if (!box) return;
+    shots.Take(box, name);
+    WindowDriver::PressKey(box, VK_ESCAPE);
+    Check(WindowDriver::WaitUntilGone(box), name + " closed by Escape");
+}
+
+}  // namespace
+
+void RunScreenshots(WindowDriver& driver, const std::string& folder, int dpi) {
+    Shots shots{driver, folder, dpi};
+    Work work;
+    AddLongNames(work);
+    shots.Take(driver.Main(), "idle");
+    TabTo(driver, kRestoreButton);
+    shots.Take(driver.Main(), "restore-focused");
+
+    Check(Save(driver, work), "save");
+    shots.Take(driver.Main(), "after-save");
+    CheckColumns(driver, dpi);
+
+    DeleteFileA((work.tree + "\\Отчёт за год.txt").c_str());
+    DeleteFileA((work.tree + "\\Long Folder Name\\Another Long File.txt").c_str());
+    driver.Click(kRestoreButton);
+    Check(driver.Answer(kConfirmRestore, IDYES) && driver.Answer(kRestored, IDOK), "restore");
+    shots.Take(driver.Main(), "after-restore-failures");
+
+    driver.SendCommand(32772);  // New: the directory field and browse button work again
+    driver.SetText(kDirectoryEdit, work.tree);
+    driver.Click(1002);
+    ShootBox(shots, driver.WaitForBox("Выбор каталога"), "chooser");
+    PostMessageA(driver.Main(), WM_COMMAND, kAboutCommand, 0);
+    ShootBox(shots, driver.WaitForBox("About Tolvaan"), "about");
+
+    driver.Command(kExitCommand);
+    Check(driver.WaitForExit(10000), "exit");
+}

@@ -1,0 +1,51 @@
+// Keys in the main window's own modal loop: what Enter and Space do on each
+// control.
+#include <doctest.h>
+
+#include "main_window_fixture.h"
+#include "modal_run.h"
+
+namespace {
+
+// Which of the window's boxes a command asked for, as counted by the test.
+struct Asked {
+    int chooser, open, save;
+    bool operator==(const Asked& other) const {
+        return chooser == other.chooser && open == other.open && save == other.save;
+    }
+};
+
+Asked AskedOf(const TestMainDialog& dialog) { return {dialog.chooserOpened, dialog.openAsked, dialog.saveAsked}; }
+
+}  // namespace
+
+TEST_CASE("Enter and Space on a focused icon button run its command; Enter elsewhere does nothing") {
+    struct Case {
+        int focused;
+        UINT key;
+        Asked asked;
+    } cases[] = {
+        {IDC_BROWSE, VK_RETURN, {1, 0, 0}},      {IDC_BROWSE, VK_SPACE, {1, 0, 0}},
+        {IDC_LOAD, VK_RETURN, {0, 1, 0}},        {IDC_LOAD, VK_SPACE, {0, 1, 0}},
+        {IDC_SAVE, VK_RETURN, {0, 0, 1}},        {IDC_SAVE, VK_SPACE, {0, 0, 1}},
+        {IDC_RESTORE, VK_RETURN, {0, 1, 0}},     {IDC_RESTORE, VK_SPACE, {0, 1, 0}},
+        {IDC_DIRECTORY, VK_RETURN, {0, 0, 0}},   {IDC_SUBDIRECTORIES, VK_RETURN, {0, 0, 0}},
+        {IDC_RESULT_LIST, VK_RETURN, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.focused);
+        CAPTURE(c.key);
+        TestMainDialog dialog;
+        INT_PTR result = RunModal(dialog, [&](HWND window) {
+            SendMessageA(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(window, c.focused)), TRUE);
+            PressKey(c.key);
+            // Queued behind the key: had the key closed the window, it would
+            // have ended with IDOK.
+            PressKey(VK_ESCAPE);
+        });
+        CHECK(result == IDCANCEL);
+        CHECK(AskedOf(dialog) == c.asked);
+        CHECK(dialog.messages.empty());
+        CHECK(dialog.IncludeSubdirectories() == 1);
+    }
+}
