@@ -1,6 +1,6 @@
 // Times the engine's jobs against the bare platform operations that do the
 // same work, all in one run:
-//   bench_engine.exe SAVE_TREE RENAME_TREE WORK_DIR
+//   bench_engine.exe SAVE_TREE RENAME_TREE WORK_DIR [save,load,rename]
 // Each figure is the median of RUNS runs.
 #include <windows.h>
 
@@ -58,6 +58,28 @@ long Walk(const std::string& dir, std::vector<Item>* items) {
     } while (FindNextFileA(find, &data));
     FindClose(find);
     return count;
+}
+
+// The same walk through the wide API and the long-path form, as the save
+// walks.
+long WideWalk(const std::wstring& dir) {
+    long count = 0;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileExW((dir + L"\\*").c_str(), FindExInfoStandard, &data, FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    do {
+        if (!wcscmp(data.cFileName, L".") || !wcscmp(data.cFileName, L"..")) continue;
+        ++count;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) count += WideWalk(dir + L"\\" + data.cFileName);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return count;
+}
+
+std::wstring LongPathOf(const std::string& path) {
+    wchar_t wide[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
+    return std::wstring(L"\\\\?\\") + wide;
 }
 
 bool AliasesDistinct(const std::vector<Item>& items) {
@@ -168,8 +190,8 @@ void BareMoves(const std::vector<Item>& items, bool toShort, bool viaTemporary) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: bench_engine SAVE_TREE RENAME_TREE WORK_DIR\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: bench_engine SAVE_TREE RENAME_TREE WORK_DIR [save,load,rename]\n");
         return 2;
     }
     const std::string saveTree = argv[1], renameTree = argv[2], work = argv[3];
@@ -182,15 +204,21 @@ int main(int argc, char** argv) {
     }
     std::printf("save tree: %ld items; rename tree: see below; runs: %d, medians\n\n", saveItems, kRuns);
 
-    // Save against the bare walk.
+    const std::string sections = argc > 4 ? argv[4] : "save,load,rename";
+    auto wants = [&](const char* section) { return sections.find(section) != std::string::npos; };
+
+    // Save against the bare walks, the ANSI one and the wide one the save makes.
     double walk = MedianOf([&] { Walk(saveTree, nullptr); });
-    Report("bare FindFirstFile/FindNextFile walk", walk, walk, "walk", saveItems);
+    double wideWalk = MedianOf([&] { WideWalk(LongPathOf(saveTree)); });
     NameBackup engine;
+    if (wants("save")) {
+    Report("bare FindFirstFile/FindNextFile walk", walk, walk, "walk", saveItems);
+    Report("bare wide walk, long-path form", wideWalk, wideWalk, "wide walk", saveItems);
     engine.SetRootDir(saveTree);
     engine.SetBackupPath(work + "\\bench-save.bkp");
     double save = MedianOf([&] { engine.Save(true); }, [&] { engine.Reset(); engine.SetRootDir(saveTree);
                                                             engine.SetBackupPath(work + "\\bench-save.bkp"); });
-    Report("engine Save", save, walk, "walk", saveItems);
+    Report("engine Save", save, wideWalk, "wide walk", saveItems);
     double dir = MedianOf([&] { RunDirCommand(saveTree, work + "\\dir-listing.txt"); });
     Report("cmd /c dir /s /x > file", dir, walk, "walk", saveItems);
     std::printf("%-44s %5.2fx dir /s /x\n", "engine Save against dir /s /x", save / dir);
@@ -205,6 +233,20 @@ int main(int argc, char** argv) {
     std::printf("%-44s %9s    %7.2f us/item  (%zu items sampled)\n\n", "GetShortPathNameA per item", "",
                 shortPaths * 1e6 / sample, sample);
 
+    // A check of the whole intact tree against a restore of it: both only
+    // look, as nothing needs a rename.
+    engine.Reset();
+    engine.SetRootDir(saveTree);
+    engine.SetBackupPath(work + "\\bench-save.bkp");
+    engine.Save(true);
+    double intactRestore = MedianOf([&] { engine.Restore(); });
+    double intactCheck = MedianOf([&] { engine.Check(); });
+    Report("engine Restore of the intact tree", intactRestore, wideWalk, "wide walk", saveItems);
+    Report("engine Check of the intact tree", intactCheck, intactRestore, "restore", saveItems);
+    std::printf("\n");
+    }
+
+    if (wants("load")) {
     // Load against one whole-file read and split.
     const long lines = 1000000;
     const std::string backup = work + "\\bench-load.bkp";
@@ -215,6 +257,8 @@ int main(int argc, char** argv) {
     double load = MedianOf([&] { engine.Load(); });
     Report("engine Load", load, split, "read+split", lines);
     std::printf("\n");
+    }
+    if (!wants("rename")) return 0;
 
     // Spoil and restore against bare MoveFileA loops.
     std::vector<Item> renameItems;
@@ -230,9 +274,10 @@ int main(int argc, char** argv) {
     renamer.SetRootDir(renameTree);
     renamer.SetBackupPath(work + "\\bench-rename.bkp");
     renamer.Save(true);
-    std::vector<double> spoils, restores, bareSame, bareTemporary, bareRestores;
+    std::vector<double> spoils, checks, restores, bareSame, bareTemporary, bareRestores;
     for (int i = 0; i < kRuns; ++i) {
         spoils.push_back(Seconds([&] { renamer.Spoil(); }));
+        checks.push_back(Seconds([&] { renamer.Check(); }));
         restores.push_back(Seconds([&] { renamer.Restore(); }));
         bareSame.push_back(Seconds([&] { BareMoves(renameItems, true, false); }));
         bareTemporary.push_back(Seconds([&] { BareMoves(renameItems, true, true); }));
@@ -244,6 +289,7 @@ int main(int argc, char** argv) {
     Report("engine Spoil", Median(spoils), temporaryFloor, "via temporary", renameCount);
     Report("bare MoveFileA(short, long) loop", restoreFloor, restoreFloor, "restore loop", renameCount);
     Report("engine Restore", Median(restores), restoreFloor, "restore loop", renameCount);
+    Report("engine Check of the spoiled tree", Median(checks), Median(restores), "restore", renameCount);
     std::printf("rename outcomes: %ld succeeded, %ld failed\n", counter.succeeded, counter.failed);
     return 0;
 }

@@ -18,6 +18,9 @@ struct DiskItem {
     bool isLink = false;
     // An item this pass renamed has an alias the system chose afresh.
     bool aliasKnown = true;
+    // The name on disk: a check only plans renames, so its items keep the
+    // names they bear while the pass sees the planned ones.
+    std::string onDisk;
 };
 
 // Found items: an index into `items`, or one of these.
@@ -50,6 +53,8 @@ public:
 
     void Fill(std::vector<DiskItem> listed, const fs::UpperCase& upper);
     void Rename(int index, const std::string& newName, bool aliasKnown, const std::string& alias);
+    // The pass sees the new name; the disk keeps the old one.
+    void PlanRename(int index, const std::string& newName);
 
 private:
     const fs::UpperCase* upper = nullptr;

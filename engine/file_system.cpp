@@ -110,11 +110,9 @@ bool IsDots(const wchar_t* name) {
     return (name[0] == L'.' && name[1] == L'\0') || (name[0] == L'.' && name[1] == L'.' && name[2] == L'\0');
 }
 
-// The volume and the path on it. (The final path by handle would do, but
-// some systems cut it at 260 characters.)
+// The path on the volume. (The final path by handle would name the volume
+// too, but costs more, and some systems cut it at 260 characters.)
 Error LocationOf(HANDLE handle, Location& location) {
-    DWORD serial = 0;
-    if (!GetVolumeInformationByHandleW(handle, nullptr, 0, &serial, nullptr, nullptr, nullptr, 0)) return LastError();
     std::vector<char> buffer(sizeof(FILE_NAME_INFO) + 1024 * sizeof(wchar_t));
     auto* info = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
     while (!GetFileInformationByHandleEx(handle, FileNameInfo, info, static_cast<DWORD>(buffer.size()))) {
@@ -122,8 +120,7 @@ Error LocationOf(HANDLE handle, Location& location) {
         buffer.resize(buffer.size() * 2);
         info = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
     }
-    location.path = std::to_wstring(serial) + L':';
-    location.path.append(info->FileName, info->FileNameLength / sizeof(wchar_t));
+    location.path.assign(info->FileName, info->FileNameLength / sizeof(wchar_t));
     return {};
 }
 
@@ -174,11 +171,6 @@ Location Append(const Location& location, const std::string& name) {
 }
 
 bool SameLocation(const Location& a, const Location& b) { return a.path == b.path; }
-
-bool SameLocationIgnoringCase(const Location& a, const Location& b) {
-    return CompareStringOrdinal(a.path.c_str(), static_cast<int>(a.path.size()), b.path.c_str(),
-                                static_cast<int>(b.path.size()), TRUE) == CSTR_EQUAL;
-}
 
 Error LocateDirectory(const std::string& dir, Location& location) {
     HANDLE handle = CreateFileW(LongPath(dir).c_str(), FILE_READ_ATTRIBUTES,

@@ -55,16 +55,16 @@ private:
     FindData* current = nullptr;
 };
 
-// Where an opened item really is: links resolve to what they point to, so an
-// item whose location is not its directory's location plus its own name is a
-// link. Comparable only with locations of the same kind.
+// Where an opened item really is, as its path on its volume: links resolve to
+// what they point to, so an item whose location is not its directory's
+// location plus its own name is a link. (The volume is left out: asking for
+// it costs more than a rename.)
 struct Location {
     std::wstring path;
 };
 // `location` followed by one more component.
 Location Append(const Location& location, const std::string& name);
 bool SameLocation(const Location& a, const Location& b);
-bool SameLocationIgnoringCase(const Location& a, const Location& b);
 
 // Where a directory really is.
 Error LocateDirectory(const std::string& dir, Location& location);

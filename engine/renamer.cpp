@@ -126,16 +126,17 @@ RenameOutcome Renamer::Move(Target target, int index, const std::string& newName
     fs::OpenItem handle;
     RenameOutcome refusal;
     if (!MayRename(target, index, handle, refusal)) return refusal;
-    const std::string from = paths::Join(target.path, item.name);
+    const std::string from = paths::Join(target.path, item.onDisk);
     const std::string to = paths::Join(target.path, newName);
     if (mode == RenameMode::Check) {
         handle.Close();
-        dir.Rename(index, newName, false, "");
+        dir.PlanRename(index, newName);
         if (item.isDirectory) plannedMoves[upper.Of(paths::Join(target.virtualPath, newName))] = from;
         return Outcome(Kind::WouldRename);
     }
     std::string leftAs;
-    fs::Error error = viaTemporary ? RenameViaTemporary(handle, target, item.name, newName, leftAs) : handle.RenameTo(to);
+    fs::Error error =
+        viaTemporary ? RenameViaTemporary(handle, target, item.onDisk, newName, leftAs) : handle.RenameTo(to);
     handle.Close();
     if (error) {
         RenameOutcome failed = Failed(error);
@@ -173,7 +174,7 @@ bool Renamer::MayRename(Target target, int index, fs::OpenItem& handle, RenameOu
         return false;
     }
     if (!LiesInPlace(target, refusal)) return false;
-    if (fs::Error error = handle.Open(paths::Join(target.path, item.name))) {
+    if (fs::Error error = handle.Open(paths::Join(target.path, item.onDisk))) {
         refusal = Failed(error);
         return false;
     }
@@ -183,33 +184,46 @@ bool Renamer::MayRename(Target target, int index, fs::OpenItem& handle, RenameOu
         refusal = Failed(error);
         return false;
     }
-    if (!fs::SameLocation(location, fs::Append(target.directory.location, item.name))) {
+    if (!fs::SameLocation(location, fs::Append(target.directory.location, item.onDisk))) {
         refusal = Failed(Reason::Link);
         return false;
     }
     return true;
 }
 
-// The directory really lies below the root where its path says: no link on
-// the way from the root leads elsewhere. Found once per directory.
+// The directory really lies below the root where its path says: every step
+// down from the root is a directory that is not a link, as the listings on
+// the way show (they are mostly read already). Its location follows from
+// the root's and the names the steps bear on disk. Found once per directory.
 bool Renamer::LiesInPlace(Target target, RenameOutcome& refusal) {
     DirectoryState& dir = target.directory;
     Root& root = target.root;
     if (!dir.located) {
         dir.located = true;
+        std::string path = root.components[0];
+        for (std::size_t i = 1; i < root.components.size(); ++i) path = paths::Join(path, root.components[i]);
         if (!root.located) {
             root.located = true;
-            std::string rootPath = root.components[0];
-            for (std::size_t i = 1; i < root.components.size(); ++i) rootPath = paths::Join(rootPath, root.components[i]);
-            root.locateError = fs::LocateDirectory(rootPath, root.location);
+            root.locateError = fs::LocateDirectory(path, root.location);
         }
-        dir.locateError = root.locateError ? root.locateError : fs::LocateDirectory(target.path, dir.location);
-        if (!dir.locateError) {
-            fs::Location expected = root.location;
-            const std::vector<std::string_view> components = paths::AbsoluteComponents(target.path);
-            for (std::size_t i = root.components.size(); i < components.size(); ++i)
-                expected = fs::Append(expected, std::string(components[i]));
-            dir.inPlace = fs::SameLocationIgnoringCase(dir.location, expected);
+        dir.locateError = root.locateError;
+        dir.location = root.location;
+        dir.inPlace = !dir.locateError;
+        // Steps by the entry's names; a check finds the directories it plans
+        // to rename under their planned names, and on disk under their own.
+        const std::vector<std::string_view> components = paths::AbsoluteComponents(target.virtualPath);
+        for (std::size_t i = root.components.size(); dir.inPlace && i < components.size(); ++i) {
+            const DirectoryState& parent = view.Directory(PathOnDisk(path));
+            const std::string name(components[i]);
+            const int step = parent.Listed() ? parent.FindOwnName(name) : kNoItem;
+            if (!parent.Listed()) dir.locateError = parent.listError;
+            if (step < 0 || !parent.items[static_cast<std::size_t>(step)].isDirectory ||
+                parent.items[static_cast<std::size_t>(step)].isLink) {
+                dir.inPlace = false;
+                break;
+            }
+            dir.location = fs::Append(dir.location, parent.items[static_cast<std::size_t>(step)].onDisk);
+            path = paths::Join(path, name);
         }
     }
     if (dir.locateError) {

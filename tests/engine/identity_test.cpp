@@ -209,4 +209,5 @@ TEST_CASE("entries that lead through or name a link are refused") {
     REQUIRE(restore.outcomes.size() == 1);
     CHECK(restore.outcomes[0].reason == Reason::Link);
     CHECK(Snapshot(top) == before);
+    REQUIRE(MoveFileA((outsideFolder + "\\" + deepAlias).c_str(), (outsideFolder + "\\" + deep).c_str()));
 }
