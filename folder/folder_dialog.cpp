@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "res/folder_ids.h"
+#include "win/code_page.h"
 #include "win/keyboard.h"
 #include "win/wait_cursor.h"
 
@@ -17,6 +18,10 @@ const win::MessageHandler<FolderDialog> FolderDialog::messageMap[] = {
 };
 
 namespace {
+
+const char kOutsideCodePage[] =
+    "Путь этой папки содержит знаки, которых нет в кодовой странице Windows-1251, и указал бы на другую "
+    "папку: сохранить её имена нельзя.";
 
 HWND OwnerOf(HWND parent) { return parent ? parent : GetActiveWindow(); }
 
@@ -53,10 +58,16 @@ bool FolderDialog::OnInitDialog() {
     return false;
 }
 
+// A folder whose path the code page cannot hold exactly would come back as
+// another folder's path ("café" as "cafe"): it cannot be chosen.
 void FolderDialog::OnOK() {
     UpdateData(true);
     if (path.empty()) {
         ShowWarning("Выберите папку.");
+        return;
+    }
+    if (!win::ToExactAnsi(win::WideText(pathEdit.Handle()), path)) {
+        ShowWarning(kOutsideCodePage);
         return;
     }
     EndDialog(IDOK);
@@ -70,7 +81,7 @@ bool FolderDialog::HandleMessage(win::Message& message) { return win::Dispatch(*
 
 LRESULT FolderDialog::OnSelChanged(NMHDR* header) {
     auto* change = reinterpret_cast<NMTREEVIEWA*>(header);
-    if (change->itemNew.hItem) pathEdit.SetText(tree.GetItemPath(change->itemNew.hItem));
+    if (change->itemNew.hItem) SetWindowTextW(pathEdit.Handle(), tree.GetItemWidePath(change->itemNew.hItem).c_str());
     return 0;
 }
 
@@ -80,7 +91,10 @@ LRESULT FolderDialog::OnRightClick(NMHDR* header) { return tree.OnRightClick(hea
 
 // The tree is painted once, after the whole walk.
 void FolderDialog::OnGoToPath() {
-    path = pathEdit.GetText();
+    if (!win::ToExactAnsi(win::WideText(pathEdit.Handle()), path)) {
+        ShowWarning(kOutsideCodePage);
+        return;
+    }
     win::WaitCursor wait;
     tree.EnableRedraw(false);
     if (tree.SelectPath(path)) tree.Focus();

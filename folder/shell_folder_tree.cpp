@@ -254,6 +254,14 @@ std::string ShellFolderTree::GetItemPath(HTREEITEM item) const {
     return path;
 }
 
+std::wstring ShellFolderTree::GetItemWidePath(HTREEITEM item) const {
+    const ShellItemInfo* info = GetItemInfo(item);
+    if (!info) return {};
+    wchar_t path[MAX_PATH] = L"";
+    if (!SHGetPathFromIDListW(info->absoluteIdList, path)) return {};
+    return path;
+}
+
 // Clearing WS_VISIBLE without repositioning keeps the tree on the screen but
 // stops its painting; calls nest, the last TRUE paints once.
 void ShellFolderTree::EnableRedraw(bool enable) {

@@ -25,6 +25,9 @@ public:
     void SortChildren(HTREEITEM parentItem);
     bool SelectPath(const std::string& path);
     std::string GetItemPath(HTREEITEM item) const;
+    // The same without the ANSI conversion, which best-fits what the code
+    // page lacks.
+    std::wstring GetItemWidePath(HTREEITEM item) const;
     void EnableRedraw(bool enable);
 
     LRESULT OnItemExpanding(NMHDR* header);

@@ -3,6 +3,7 @@
 // and shows the engine's progress in its labels and its result list.
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -96,6 +97,7 @@ private:
     void RunRestore();
     void RunSpoil();
     bool OpenBackupFileFirst();
+    bool TellLoadProblem(const std::string& path);
     void OpenBackupFile(const std::string& path);
     void ResetView();
     void EnableInputs(bool enable);
@@ -106,8 +108,7 @@ private:
     void FollowEngineSubdirectories();
     void ShowDirectory(std::string path);
     void ShowEngineSettings();
-    template <class Work>
-    void RunEngine(Work work);
+    void RunEngine(const std::function<void()>& work);
     // A message box during a command: the window draws normally meanwhile.
     int Tell(const std::string& text, UINT type);
 

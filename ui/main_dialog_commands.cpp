@@ -1,5 +1,5 @@
-// The commands of the main window: Save, Load, Restore (and the hidden
-// spoil flow), New and Exit.
+// The commands of the main window: Load, Restore (and the hidden spoil
+// flow), New and Exit, and what they share with Save.
 #include "res/resource.h"
 #include "ui/main_dialog.h"
 #include "win/file_dialog.h"
@@ -15,8 +15,10 @@ const char kProductName[] = "Tolvaan";
 const char kBackupFilter[] = "BackUp files (*.bkp)|*.bkp||";
 const char kBackupExtension[] = "*.bkp";
 
+// The dialogs leave the current directory as it was: a relative directory
+// in the window's field keeps meaning the same folder.
 win::FileDialogOptions BackupFileDialog(bool open) {
-    return {open, kBackupFilter, kBackupExtension, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT};
+    return {open, kBackupFilter, kBackupExtension, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR};
 }
 
 }  // namespace
@@ -36,42 +38,33 @@ int MainDialog::Tell(const std::string& text, UINT type) {
     return answer;
 }
 
-template <class Work>
-void MainDialog::RunEngine(Work work) {
+void MainDialog::RunEngine(const std::function<void()>& work) {
     win::WaitCursor wait;
     progress.Begin();
     work();
     progress.End();
 }
 
-void MainDialog::OnSave() {
-    UpdateData(true);
-    if (!directoryPath.empty() && directoryPath.back() == '\\') directoryPath.pop_back();
-    if (!DirectoryExists(directoryPath)) {
-        Tell("Указанный каталог не найден", MB_ICONWARNING);
-        return;
-    }
-    std::string chosen;
-    if (!backupFileOpen) {
-        chosen = AskFileToSave();
-        if (chosen.empty()) return;
-        engine.SetBackupPath(chosen);
-    }
-    if (Tell("Приступить к сохранению информациии о восстановлении?", MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    ShowOpenCaption(chosen.empty() ? engine.GetBackupPath() : chosen);
-    backupFileOpen = true;
-    EnableInputs(false);
-    engine.SetRootDir(directoryPath);
-    bool subdirectories = includeSubdirectories != 0;
-    RunEngine([&] { engine.Save(subdirectories); });
-}
-
 void MainDialog::OnLoad() {
     std::string path = AskFileToOpen();
     if (path.empty()) return;
     OpenBackupFile(path);
-    Tell("Загрузка завершена", MB_ICONINFORMATION);
+    if (!TellLoadProblem(path)) Tell("Загрузка завершена", MB_ICONINFORMATION);
+}
+
+// A file that exists but is no backup file, or cannot be read, is shown as
+// open (as a missing one is: that is how a new file is chosen), but said so.
+bool MainDialog::TellLoadProblem(const std::string& path) {
+    switch (engine.GetLoadStatus()) {
+    case LoadStatus::NotBackup:
+        Tell("Файл '" + path + "' не является файлом восстановления: в нём нет заголовка.", MB_ICONWARNING);
+        return true;
+    case LoadStatus::Unreadable:
+        Tell("Файл '" + path + "' не удалось прочитать.", MB_ICONWARNING);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void MainDialog::OpenBackupFile(const std::string& path) {
@@ -84,13 +77,14 @@ void MainDialog::OpenBackupFile(const std::string& path) {
     ShowEngineSettings();
 }
 
-// Restore and spoil work on the open file, or ask for one and open it.
+// Restore and spoil work on the open file, or ask for one and open it; a
+// file that is no backup file renames nothing.
 bool MainDialog::OpenBackupFileFirst() {
     if (backupFileOpen) return true;
     std::string path = AskFileToOpen();
     if (path.empty()) return false;
     OpenBackupFile(path);
-    return true;
+    return !TellLoadProblem(path);
 }
 
 void MainDialog::OnRestore() {

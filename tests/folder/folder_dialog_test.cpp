@@ -233,3 +233,24 @@ TEST_CASE("F1 without a help callback does nothing and keeps the chooser open") 
     Pump(chooser.handle);
     CHECK(chooser.IsOpen());
 }
+
+TEST_CASE("a folder whose path the code page cannot hold cannot be chosen: its ANSI path names another folder") {
+    TempDir dir;
+    const std::wstring wide = std::wstring(dir.Path().begin(), dir.Path().end()) + L"\\caf\u00e9";
+    REQUIRE(CreateDirectoryW(wide.c_str(), nullptr));
+    MakeDir(dir / "cafe");
+    OpenChooser chooser;
+    HWND tree = chooser.dialog.Tree().Handle();
+    const HTREEITEM before = Selected(tree);
+    SetWindowTextW(chooser.dialog.Item(IDC_FOLDER_PATH), wide.c_str());
+    SUBCASE("\"->\" does not go to the folder the ANSI text names") {
+        chooser.dialog.Send(WM_COMMAND, MAKEWPARAM(IDC_FOLDER_GO, BN_CLICKED));
+        CHECK(Selected(tree) == before);
+    }
+    SUBCASE("OK keeps the chooser open") {
+        chooser.dialog.Click(IDOK);
+        CHECK(chooser.IsOpen());
+    }
+    REQUIRE(chooser.dialog.warnings.size() == 1);
+    CHECK(chooser.dialog.warnings[0].find("Windows-1251") != std::string::npos);
+}

@@ -15,3 +15,10 @@ inline constexpr char kConfirmSpoil[] =
     "Приступить к порче информациии?\nУдостоверьтесь, что Вы создали файл для восстановления информации.";
 inline constexpr char kSpoiled[] = "Порча завершена";
 inline constexpr char kFailuresListed[] = "В списке указаны файлы (каталоги), восстановить которые не удалось";
+
+#include <string>
+
+inline std::string NotBackupWarning(const std::string& path) {
+    return "Файл '" + path + "' не является файлом восстановления: в нём нет заголовка.";
+}
+inline std::string UnreadableWarning(const std::string& path) { return "Файл '" + path + "' не удалось прочитать."; }

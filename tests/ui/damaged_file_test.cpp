@@ -13,14 +13,15 @@ TEST_CASE("damaged backup files show what was read") {
         std::string bytes;
         const char* counters;
         std::vector<std::string> longNames;  // top row first
+        bool hasHeader;  // or the load ends with a warning
     };
     const Case cases[] = {
-        {"empty", "", "Загружено 0 каталогов и 0 файлов", {}},
-        {"only a header", header, "Загружено 0 каталогов и 0 файлов", {}},
+        {"empty", "", "Загружено 0 каталогов и 0 файлов", {}, false},
+        {"only a header", header, "Загружено 0 каталогов и 0 файлов", {}, true},
         {"ends in the middle of a line", header + "Dir\tLong Folder\tLONG~1\tc:\\Data\nFile\tHalf a li",
-         "Загружено 1 каталогов и 1 файлов", {"Half a li", "Long Folder"}},
-        {"CR LF line ends", "Info\r\nFile\tLong File\tLONG~1.TXT\tc:\\Data\r\n", "Загружено 0 каталогов и 1 файлов",
-         {"Long File"}},
+         "Загружено 1 каталогов и 1 файлов", {"Half a li", "Long Folder"}, true},
+        {"CR LF line ends, no header line read", "Info\r\nFile\tLong File\tLONG~1.TXT\tc:\\Data\r\n",
+         "Загружено 0 каталогов и 1 файлов", {"Long File"}, false},
     };
     for (const Case& c : cases) {
         std::string what = c.what;
@@ -31,7 +32,8 @@ TEST_CASE("damaged backup files show what was read") {
         folder.MakeFile("odd.bkp", c.bytes);
         dialog.filesToOpen = {folder / "odd.bkp"};
         Command(dialog, IDC_LOAD);
-        CHECK(dialog.MessageTexts() == std::vector<std::string>{kLoaded});
+        CHECK(dialog.MessageTexts() ==
+              std::vector<std::string>{c.hasHeader ? std::string(kLoaded) : NotBackupWarning(folder / "odd.bkp")});
         CHECK(ItemText(dialog, IDC_STATUS_TEXT) == c.counters);
         std::vector<std::string> shown;
         for (const ListRow& row : ListRows(dialog)) shown.push_back(row.longName);

@@ -69,7 +69,7 @@ TEST_CASE("a save records the tree, shows its rows newest first and keeps the fi
     }
 }
 
-TEST_CASE("a save removes only one trailing backslash") {
+TEST_CASE("a save removes only one trailing backslash from the field, and hands the engine a full path") {
     TempFolder folder;
     MakeSampleTree(folder);
     TestMainDialog dialog;
@@ -77,7 +77,9 @@ TEST_CASE("a save removes only one trailing backslash") {
     SetDirectory(dialog, (folder / "tree") + "\\\\");
     dialog.filesToSave = {folder / "twice.bkp"};
     Command(dialog, IDC_SAVE);
-    CHECK(dialog.Engine().GetRootDir() == (folder / "tree") + "\\");
+    CHECK(dialog.DirectoryPath() == (folder / "tree") + "\\");
+    // The engine is handed the full path of that directory, which ends with no separator.
+    CHECK(dialog.Engine().GetRootDir() == folder / "tree");
     CHECK(ItemText(dialog, IDC_DIRECTORY) == (folder / "tree") + "\\\\");
 }
 

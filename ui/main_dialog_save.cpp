@@ -1,0 +1,69 @@
+// The Save command: which directory the window hands the engine, and the
+// save itself.
+#include <vector>
+
+#include "engine/path_rules.h"
+#include "ui/main_dialog.h"
+#include "win/code_page.h"
+
+namespace {
+
+// The absolute form of a directory, exactly in the code page; "c:" stays the
+// drive's root. Empty when it has none.
+std::string AbsoluteDirectory(const std::string& directory) {
+    if (directory.size() == 2 && directory[1] == ':') return directory;
+    std::wstring wide(directory.size() + 1, L'\0');
+    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, directory.data(),
+                                                             static_cast<int>(directory.size()), &wide[0],
+                                                             static_cast<int>(wide.size()))));
+    DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::vector<wchar_t> full(needed + 1, L'\0');
+    DWORD length = needed ? GetFullPathNameW(wide.c_str(), needed + 1, full.data(), nullptr) : 0;
+    std::string absolute;
+    if (length == 0 || length > needed || !win::ToExactAnsi(std::wstring(full.data(), length), absolute)) return {};
+    if (absolute.size() > 3 && absolute.back() == '\\') absolute.pop_back();
+    if (absolute.size() == 3 && absolute[1] == ':') absolute.pop_back();
+    return absolute;
+}
+
+}  // namespace
+
+void MainDialog::OnSave() {
+    UpdateData(true);
+    // The ANSI text of the field may name another folder than the one typed
+    // or chosen: "café" reads as "cafe".
+    std::string typed;
+    if (!win::ToExactAnsi(win::WideText(directoryEdit.Handle()), typed)) {
+        Tell("Путь каталога содержит знаки, которых нет в кодовой странице Windows-1251, и может указывать "
+             "на другой каталог. Сохранить имена этого каталога нельзя:\n'" + directoryPath + "'",
+             MB_ICONWARNING);
+        return;
+    }
+    directoryPath = typed;
+    if (!directoryPath.empty() && directoryPath.back() == '\\') directoryPath.pop_back();
+    if (!DirectoryExists(directoryPath)) {
+        Tell("Указанный каталог не найден", MB_ICONWARNING);
+        return;
+    }
+    const std::string root = AbsoluteDirectory(directoryPath);
+    if (paths::RootComponents(root).empty()) {
+        Tell("Имена этого каталога сохранить нельзя: его путь не может служить корнем файла "
+             "восстановления.\n'" + (root.empty() ? directoryPath : root) + "'",
+             MB_ICONWARNING);
+        return;
+    }
+    std::string chosen;
+    if (!backupFileOpen) {
+        chosen = AskFileToSave();
+        if (chosen.empty()) return;
+        engine.SetBackupPath(chosen);
+    }
+    if (Tell("Приступить к сохранению информациии о восстановлении?", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    ShowOpenCaption(chosen.empty() ? engine.GetBackupPath() : chosen);
+    backupFileOpen = true;
+    EnableInputs(false);
+    engine.SetRootDir(root);
+    bool subdirectories = includeSubdirectories != 0;
+    RunEngine([&] { engine.Save(subdirectories); });
+}

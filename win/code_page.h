@@ -1,0 +1,18 @@
+#pragma once
+// Texts between the wide API and the system's ANSI code page. The ANSI API
+// best-fits what the code page lacks ("café" becomes "cafe", another name);
+// these tell when a text does not survive the code page exactly.
+#include <windows.h>
+
+#include <string>
+
+namespace win {
+
+// The code page's bytes for `wide`; false when they would not give back
+// exactly the same characters.
+bool ToExactAnsi(const std::wstring& wide, std::string& ansi);
+
+// A window's text as it is, without the ANSI conversion.
+std::wstring WideText(HWND window);
+
+}  // namespace win
