@@ -130,15 +130,62 @@ void MainDialog::SetUpIconButtons() {
 // While a command runs, the window takes no other command: the engine's
 // work dispatches pending messages, and a box it shows runs a message loop.
 bool MainDialog::HandleMessage(win::Message& message) {
-    bool isCommand = message.id == WM_COMMAND || message.id == WM_SYSCOMMAND || message.id == WM_HELP;
-    if (commandRunning && isCommand) return true;
+    if (commandRunning) return HandleDuringCommand(message);
     // Exit closes the window through IDCANCEL, which must get through.
     if (message.id != WM_COMMAND || LOWORD(message.wParam) == IDM_EXIT)
         return win::Dispatch(*this, messageMap, message);
     commandRunning = true;
     bool handled = win::Dispatch(*this, messageMap, message);
     commandRunning = false;
+    // A stop asked for with the close box, Alt+F4 or Close ends the program
+    // once the command has returned.
+    if (closeAfterCommand) {
+        closeAfterCommand = false;
+        OnCancel();
+    }
     return handled;
+}
+
+// The window can be moved and minimised meanwhile; Escape, the close box,
+// Alt+F4 and Close ask whether to stop. Every other command is refused.
+bool MainDialog::HandleDuringCommand(win::Message& message) {
+    switch (message.id) {
+    case WM_SYSCOMMAND:
+        switch (message.wParam & 0xFFF0) {
+        case SC_CLOSE:
+            AskToStop(true);
+            return true;
+        case SC_MOVE:
+        case SC_SIZE:
+        case SC_MINIMIZE:
+        case SC_RESTORE:
+        case SC_KEYMENU:
+        case SC_MOUSEMENU:
+            return false;
+        default:
+            return true;
+        }
+    case WM_CLOSE:
+        AskToStop(true);
+        return true;
+    case WM_COMMAND:
+        if (LOWORD(message.wParam) == IDCANCEL) AskToStop(false);
+        return true;
+    case WM_HELP:
+        return true;
+    default:
+        return win::Dispatch(*this, messageMap, message);
+    }
+}
+
+void MainDialog::AskToStop(bool thenClose) {
+    if (!stoppable || askingToStop) return;
+    askingToStop = true;
+    if (Tell("Прервать операцию?", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        engine.RequestStop();
+        closeAfterCommand = closeAfterCommand || thenClose;
+    }
+    askingToStop = false;
 }
 
 bool MainDialog::OnSysCommand(win::Message& message) {

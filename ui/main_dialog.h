@@ -108,9 +108,13 @@ private:
     void FollowEngineSubdirectories();
     void ShowDirectory(std::string path);
     void ShowEngineSettings();
-    void RunEngine(const std::function<void()>& work);
+    // Save, restore, spoil and check can be stopped while they run.
+    void RunEngine(const std::function<void()>& work, bool canStop = false);
+    bool HandleDuringCommand(win::Message& message);
+    void AskToStop(bool thenClose);
     // A message box during a command: the window draws normally meanwhile.
     int Tell(const std::string& text, UINT type);
+    void TellEnd(const std::string& text);
 
     void ShowLabelText(const win::StaticText& label, const std::string& text) const;
     void ShowStatusLine(std::string text);
@@ -144,4 +148,7 @@ private:
     win::DialogAccelerators shortcuts;
     CommandProgress progress{{statusLineLabel, statusLine}, {statusTextLabel, statusText}, resultList};
     bool commandRunning = false;
+    bool stoppable = false;
+    bool askingToStop = false;
+    bool closeAfterCommand = false;
 };

@@ -31,6 +31,11 @@ int MainDialog::ShowMessage(const std::string& text, UINT type) {
     return win::ShowMessageBox(Handle(), text, type);
 }
 
+// A command's last word, unless the user asked to close the window.
+void MainDialog::TellEnd(const std::string& text) {
+    if (!closeAfterCommand) Tell(text, MB_ICONINFORMATION);
+}
+
 int MainDialog::Tell(const std::string& text, UINT type) {
     progress.Pause();
     int answer = ShowMessage(text, type);
@@ -38,11 +43,13 @@ int MainDialog::Tell(const std::string& text, UINT type) {
     return answer;
 }
 
-void MainDialog::RunEngine(const std::function<void()>& work) {
+void MainDialog::RunEngine(const std::function<void()>& work, bool canStop) {
     win::WaitCursor wait;
+    stoppable = canStop;
     progress.Begin();
     work();
     progress.End();
+    stoppable = false;
 }
 
 void MainDialog::OnLoad() {
@@ -116,9 +123,14 @@ void MainDialog::RunRestore() {
     restoredDirectories = 0;
     resultList.Clear();
     EnableInputs(false);
-    RunEngine([&] { engine.Restore(); });
+    RunEngine([&] { engine.Restore(); }, true);
+    if (engine.WasStopped()) {
+        ShowStatusLine("Восстановление прервано. В списке указаны файлы (каталоги), восстановить которые не удалось");
+        TellEnd("Восстановление прервано");
+        return;
+    }
     ShowStatusLine("В списке указаны файлы (каталоги), восстановить которые не удалось");
-    Tell("Восстановление завершено", MB_ICONINFORMATION);
+    TellEnd("Восстановление завершено");
 }
 
 void MainDialog::RunSpoil() {
@@ -129,8 +141,8 @@ void MainDialog::RunSpoil() {
              MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
     EnableInputs(false);
-    RunEngine([&] { engine.Spoil(); });
-    Tell("Порча завершена", MB_ICONINFORMATION);
+    RunEngine([&] { engine.Spoil(); }, true);
+    TellEnd(engine.WasStopped() ? "Порча прервана" : "Порча завершена");
 }
 
 void MainDialog::OnNew() { ResetView(); }

@@ -73,9 +73,20 @@ void MainDialog::OnDirectoryScanned(const std::string& longName, const std::stri
     ShowScanned(longName, shortName, directory, fullPath, recorded, false);
 }
 
+// A save that could not write every line says so instead of reporting
+// success; a kept copy of the previous file is named.
 void MainDialog::OnScanFinished() {
     ShowStatusText(SavedCounters());
-    Tell("Сохранение завершено", MB_ICONINFORMATION);
+    if (!engine.GetKeptCopyPath().empty())
+        ShowStatusLine("Прежний файл сохранён как '" + engine.GetKeptCopyPath() + "'");
+    if (engine.GetWriteFailed()) {
+        if (!closeAfterCommand)
+            Tell("Файл восстановления '" + engine.GetBackupPath() + "' неполон: " + engine.GetWriteFailureReason() +
+                     "\nИмена, которые в него не записаны, не сохранены.",
+                 MB_ICONWARNING);
+        return;
+    }
+    TellEnd(engine.WasStopped() ? "Сохранение прервано" : "Сохранение завершено");
 }
 
 void MainDialog::OnLoadStarted() {

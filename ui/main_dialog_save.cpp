@@ -65,5 +65,5 @@ void MainDialog::OnSave() {
     EnableInputs(false);
     engine.SetRootDir(root);
     bool subdirectories = includeSubdirectories != 0;
-    RunEngine([&] { engine.Save(subdirectories); });
+    RunEngine([&] { engine.Save(subdirectories); }, true);
 }

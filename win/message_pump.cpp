@@ -6,10 +6,17 @@ namespace win {
 
 namespace {
 
-bool IsUserInput(UINT message) {
-    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
-           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
-           (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
+bool IsKey(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
+
+bool IsClientMouse(UINT message) { return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST; }
+
+bool IsFrameMouse(UINT message) { return message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK; }
+
+// Alt+F4 closes and Alt+Space opens the system menu, as on any window.
+bool IsSystemKey(const MSG& message) {
+    const bool system = message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP ||
+                        message.message == WM_SYSCHAR;
+    return system && (message.wParam == VK_F4 || message.wParam == VK_SPACE);
 }
 
 }  // namespace
@@ -21,7 +28,13 @@ void DispatchPendingMessages() {
             PostQuitMessage(static_cast<int>(message.wParam));
             return;
         }
-        if (IsUserInput(message.message)) continue;
+        if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
+            HWND dialog = GetAncestor(message.hwnd, GA_ROOT);
+            if (dialog) SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+            continue;
+        }
+        if (IsClientMouse(message.message) || (IsKey(message.message) && !IsSystemKey(message))) continue;
+        if (IsFrameMouse(message.message) && message.wParam == HTMENU) continue;  // the menu starts commands
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }

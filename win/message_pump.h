@@ -3,8 +3,10 @@
 // answering the system (painting, timers, messages of other programs).
 namespace win {
 
-// Dispatches what is waiting in the thread's queue, except keyboard and
-// mouse input, which is dropped: no new command may start meanwhile.
+// Dispatches what is waiting in the thread's queue. Of the user's input only
+// what cannot start a command gets through: the window's frame (moving,
+// minimising, its close box), Alt+F4 and Alt+Space, and Escape, which goes
+// to the dialog as its cancel command. Clicks and other keys are dropped.
 void DispatchPendingMessages();
 
 }  // namespace win

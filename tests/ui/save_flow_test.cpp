@@ -152,3 +152,38 @@ TEST_CASE("a tree without long names saves no rows and two zeros") {
     CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Сохранено 0 каталогов и 0 файлов");
     CHECK(dialog.MessageTexts().back() == kSaved);
 }
+
+TEST_CASE("a save never destroys the only record of the names: load, spoil, save, save again") {
+    TempFolder folder;
+    MakeSampleTree(folder);
+    const std::string backup = folder / "Save.bkp";
+    {
+        TestMainDialog dialog;
+        REQUIRE(dialog.Create());
+        SetDirectory(dialog, folder / "tree");
+        dialog.filesToSave = {backup};
+        Command(dialog, IDC_SAVE);
+    }
+    const std::string good = folder.ReadFile("Save.bkp");
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    dialog.filesToOpen = {backup};
+    Command(dialog, IDC_LOAD);
+    dialog.HoldSpoilChord();
+    Command(dialog, IDC_RESTORE);
+    dialog.keys.clear();
+    // The names are lost; a save now records nothing, and keeps the good file.
+    Command(dialog, IDC_SAVE);
+    CHECK(folder.ReadFile("Save.bkp.bak") == good);
+    CHECK(ItemText(dialog, IDC_STATUS_LINE) == "Прежний файл сохранён как '" + backup + ".bak'");
+    Command(dialog, IDC_SAVE);
+    CHECK(folder.ReadFile("Save.bkp.bak") == good);
+    CHECK(ItemText(dialog, IDC_STATUS_LINE) != "Прежний файл сохранён как '" + backup + ".bak'");
+    // And the kept copy brings the names back.
+    TestMainDialog restoring;
+    REQUIRE(restoring.Create());
+    restoring.filesToOpen = {backup + ".bak"};
+    Command(restoring, IDC_RESTORE);
+    CHECK(restoring.Engine().GetFileCount() == 2);
+    CHECK(folder.Exists("tree\\Long Folder Name\\Another Long File.txt"));
+}

@@ -1,0 +1,99 @@
+// A long command can be stopped with Escape, the close box, Alt+F4 or Close,
+// after a question; the window can be moved and minimised meanwhile.
+#include <doctest.h>
+
+#include <algorithm>
+
+#include "main_window_fixture.h"
+#include "program_texts.h"
+
+namespace {
+
+const char kAskStop[] = "Прервать операцию?";
+
+void MakeManyFiles(const TempFolder& folder, int count) {
+    folder.MakeDirectory("many");
+    for (int i = 0; i < count; ++i) folder.MakeFile("many\\A rather long file name " + std::to_string(i) + ".txt");
+}
+
+bool Shown(const TestMainDialog& dialog, const std::string& text) {
+    std::vector<std::string> texts = dialog.MessageTexts();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+}  // namespace
+
+TEST_CASE("Escape during a save asks, and Yes stops it with a file of whole lines; the window stays") {
+    TempFolder folder;
+    MakeManyFiles(folder, 60);
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    SetDirectory(dialog, folder / "many");
+    dialog.filesToSave = {folder / "many.bkp"};
+    PostMessageA(dialog.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    Command(dialog, IDC_SAVE);
+    CHECK(Shown(dialog, kAskStop));
+    CHECK(Shown(dialog, "Сохранение прервано"));
+    CHECK_FALSE(Shown(dialog, kSaved));
+    CHECK(dialog.Engine().WasStopped());
+    const int saved = dialog.Engine().GetFileCount();
+    CHECK(saved < 60);
+    const std::string bytes = folder.ReadFile("many.bkp");
+    CHECK(std::count(bytes.begin(), bytes.end(), '\n') == 8 + saved);
+    CHECK(bytes.back() == '\n');
+    CHECK(IsWindow(dialog.Handle()));
+}
+
+TEST_CASE("No to the question lets the command run to its end") {
+    TempFolder folder;
+    MakeManyFiles(folder, 30);
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    SetDirectory(dialog, folder / "many");
+    dialog.filesToSave = {folder / "many.bkp"};
+    dialog.answers = {IDYES, IDNO};  // the save's question, then the stop's
+    PostMessageA(dialog.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    Command(dialog, IDC_SAVE);
+    CHECK(Shown(dialog, kAskStop));
+    CHECK(Shown(dialog, kSaved));
+    CHECK(dialog.Engine().GetFileCount() == 30);
+}
+
+TEST_CASE("the close box, Alt+F4 or Close during a restore stops it and then closes the window") {
+    TempFolder folder;
+    MakeManyFiles(folder, 30);
+    TestMainDialog saving;
+    REQUIRE(saving.Create());
+    SetDirectory(saving, folder / "many");
+    saving.filesToSave = {folder / "many.bkp"};
+    Command(saving, IDC_SAVE);
+    REQUIRE(saving.Engine().GetFileCount() == 30);
+
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    dialog.filesToOpen = {folder / "many.bkp"};
+    Command(dialog, IDC_LOAD);
+    PostMessageA(dialog.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    HWND window = dialog.Handle();
+    Command(dialog, IDC_RESTORE);
+    CHECK(Shown(dialog, kAskStop));
+    CHECK_FALSE(Shown(dialog, kRestored));
+    CHECK_FALSE(Shown(dialog, "Восстановление прервано"));
+    CHECK_FALSE(IsWindow(window));
+}
+
+TEST_CASE("the window can be minimised during a command, and other commands stay refused") {
+    TempFolder folder;
+    MakeManyFiles(folder, 30);
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    SetDirectory(dialog, folder / "many");
+    dialog.filesToSave = {folder / "many.bkp"};
+    PostMessageA(dialog.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    PostMessageA(dialog.Handle(), WM_COMMAND, IDM_NEW, 0);
+    Command(dialog, IDC_SAVE);
+    CHECK(IsIconic(dialog.Handle()));
+    CHECK(Shown(dialog, kSaved));
+    CHECK(TextOf(dialog.Handle()) == "Tolvaan - '" + (folder / "many.bkp") + "'");  // New did not run
+    ShowWindow(dialog.Handle(), SW_RESTORE);
+}
