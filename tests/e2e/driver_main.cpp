@@ -31,7 +31,8 @@ std::string WindowsPath(std::string path) {
 }
 
 std::vector<Case> AllCases() {
-    std::vector<Case> cases{{"save, New, load, spoil and restore", RunCommandFlow}};
+    std::vector<Case> cases{{"save, New, load, spoil and restore", RunCommandFlow},
+                            {"a save to a device name", RunDeviceNameSave}};
     for (auto more : {FolderChooserCases, AboutBoxCases})
         for (Case& c : more()) cases.push_back(std::move(c));
     return cases;

@@ -55,3 +55,24 @@ void RunCommandFlow(WindowDriver& driver) {
     driver.PressControlKey('N');
     Check(driver.Caption() == "Tolvaan", "Ctrl+N runs New: " + driver.Caption());
 }
+
+// The write-error box comes from the engine itself (it has no owner); the
+// window's warning that the file is incomplete follows it.
+void RunDeviceNameSave(WindowDriver& driver) {
+    Work work;
+    driver.SetText(1000, work.tree);
+    driver.Click(1005);
+    const std::string device = work.folder.Path() + "\\aux.bkp";
+    Check(driver.ChooseFile(device), "the file dialog takes the name");
+    Check(driver.Answer(kConfirmSave, IDYES), "save question, got: " + driver.LastBoxText());
+    HWND error = driver.WaitForBox("Внимание");
+    const std::string errorText = error ? WindowDriver::BoxText(error) : "";
+    Check(errorText.rfind("Ошибка при записи в файл.\n" + device + "\n", 0) == 0, "write error: " + errorText);
+    if (error) WindowDriver::PressKey(error, VK_RETURN);
+    HWND warning = WindowDriver::WaitForBoxOf(driver.Main());
+    const std::string warningText = warning ? WindowDriver::BoxText(warning) : "";
+    Check(warningText.rfind("Файл восстановления '" + device + "' неполон: ", 0) == 0,
+          "the save ends with a warning: " + warningText);
+    if (warning) WindowDriver::PressKey(warning, VK_RETURN);
+    Check(!Exists(device), "nothing was written to the device");
+}
