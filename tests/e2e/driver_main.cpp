@@ -32,7 +32,7 @@ std::string WindowsPath(std::string path) {
 
 std::vector<Case> AllCases() {
     std::vector<Case> cases{{"save, New, load, spoil and restore", RunCommandFlow},
-                            {"a save to a device name", RunDeviceNameSave}};
+                            {"a save over a file another program holds open", RunLockedFileSave}};
     for (auto more : {FolderChooserCases, AboutBoxCases})
         for (Case& c : more()) cases.push_back(std::move(c));
     return cases;

@@ -57,22 +57,28 @@ void RunCommandFlow(WindowDriver& driver) {
 }
 
 // The write-error box comes from the engine itself (it has no owner); the
-// window's warning that the file is incomplete follows it.
-void RunDeviceNameSave(WindowDriver& driver) {
+// window's warning that the file is incomplete follows it. Another program
+// holds the old file open without sharing it.
+void RunLockedFileSave(WindowDriver& driver) {
     Work work;
-    driver.SetText(1000, work.tree);
+    const std::string old = "Info\t\t\t\nInfo\tRoot\tc:\\old\t\n";
+    support::WriteWholeFile(work.backup, old);
+    HANDLE held = CreateFileA(work.backup.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    Check(held != INVALID_HANDLE_VALUE, "the old file is held open");
+    driver.Click(1006);
+    Check(driver.ChooseFile(work.backup) && driver.Answer(UnreadableWarning(work.backup), IDOK),
+          "a file that cannot be read is said so: " + driver.LastBoxText());
     driver.Click(1005);
-    const std::string device = work.folder.Path() + "\\aux.bkp";
-    Check(driver.ChooseFile(device), "the file dialog takes the name");
     Check(driver.Answer(kConfirmSave, IDYES), "save question, got: " + driver.LastBoxText());
     HWND error = driver.WaitForBox("Внимание");
     const std::string errorText = error ? WindowDriver::BoxText(error) : "";
-    Check(errorText.rfind("Ошибка при записи в файл.\n" + device + "\n", 0) == 0, "write error: " + errorText);
+    Check(errorText.rfind("Ошибка при записи в файл.\n" + work.backup + "\n", 0) == 0, "write error: " + errorText);
     if (error) WindowDriver::PressKey(error, VK_RETURN);
     HWND warning = WindowDriver::WaitForBoxOf(driver.Main());
     const std::string warningText = warning ? WindowDriver::BoxText(warning) : "";
-    Check(warningText.rfind("Файл восстановления '" + device + "' неполон: ", 0) == 0,
+    Check(warningText.rfind("Файл восстановления '" + work.backup + "' неполон: ", 0) == 0,
           "the save ends with a warning: " + warningText);
     if (warning) WindowDriver::PressKey(warning, VK_RETURN);
-    Check(!Exists(device), "nothing was written to the device");
+    CloseHandle(held);
+    Check(support::ReadWholeFile(work.backup) == old, "the old file is as it was");
 }
