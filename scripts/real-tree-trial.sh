@@ -4,7 +4,8 @@
 # Copies SOURCE (links kept) to BUILD/trials/NAME/tree beside a folder
 # outside/ that holds a sentinel file; lists every real directory of the copy
 # with cmd's "dir /x /a" under Wine (the oracle); runs tree_trial.exe (save,
-# spoil, restore and check, each held against snapshots of BUILD/trials/NAME);
+# spoil, load, check, restore and check again, each held against snapshots
+# of BUILD/trials/NAME);
 # compares the backup file with the oracle; and checks that the copy, the
 # sentinel and whatever the copy's links point to outside are as before.
 # Results go to BUILD/trials/NAME.results, a summary row to
@@ -55,23 +56,37 @@ target_changes=$(diff "$out/link-targets.before" "$out/link-targets.after" | gre
 seconds=$(($(date +%s) - started))
 
 # "key: value" lines of the report and of the comparison.
-value() { sed -n "s/^$1: //p" "$2" | head -1; }
-joined() { sed -n "s/^$1 \(.*\): \([0-9]*\)$/\1 \2/p" "$out/report.txt" | paste -sd, - | sed 's/,/, /g'; }
-trial_faults=$(value discrepancies "$out/report.txt")
+report="$out/report.txt"
+value() { sed -n "s/^$1: //p" "${2:-$report}" | head -1; }
+# "spoil file Renamed: 12" lines of one kind as "file Renamed 12, ...".
+joined() {
+    local list
+    list=$(sed -n "s/^$1 \(.*\): \([0-9]*\)$/\1 \2/p" "$report" | paste -sd, - | sed 's/,/, /g')
+    echo "${list:-none}"
+}
+trial_faults=$(value discrepancies)
 oracle_faults=$(value "oracle mismatches" "$out/compare.txt")
-timing=$(sed -n 's/^time \([a-z]*\): \(.*\) s$/\1 \2/p' "$out/report.txt" | paste -sd, - | sed 's/,/, /g')
+dirs=$(value "items dirs")
+files=$(value "items files")
+timing=$(sed -n 's/^time \([a-z-]*\): \(.*\) s$/\1 \2/p' "$report" | paste -sd, - | sed 's/,/, /g')
 row() { printf '%-16s %s\n' "$1" "$2"; }
 row tree "$name ($source_tree)"
-row items "$(($(value "items dirs" "$out/report.txt") + $(value "items files" "$out/report.txt"))) ($(value "items dirs" "$out/report.txt") dirs, $(value "items files" "$out/report.txt") files)"
-row recorded "$(value "recorded dirs" "$out/report.txt") dirs, $(value "recorded files" "$out/report.txt") files"
+row items "$((${dirs:-0} + ${files:-0})) (${dirs:-?} dirs, ${files:-?} files)"
+row recorded "$(value "recorded dirs") dirs, $(value "recorded files") files"
 row "not saved" "$(joined "not saved")"
-row oracle "$(value "oracle items" "$out/compare.txt") items, $(value "oracle lines expected" "$out/compare.txt") lines expected, $(value "oracle lines matched" "$out/compare.txt") matched, ${oracle_faults:-?} mismatches"
-for pass in spoil restore check; do row "$pass" "$(joined "$pass")"; done
-row discrepancies "trial ${trial_faults:-?}, oracle ${oracle_faults:-?}, disk $disk_changes, link targets $target_changes"
+compared="$out/compare.txt"
+row oracle "$(value "oracle items" "$compared") items, $(value "oracle lines expected" "$compared") lines expected, \
+$(value "oracle lines matched" "$compared") matched, ${oracle_faults:-?} mismatches"
+for pass in spoil check-spoiled restore check-restored; do row "$pass" "$(joined "$pass")"; done
+row discrepancies "trial ${trial_faults:-?}, oracle ${oracle_faults:-?}, disk $disk_changes, \
+link targets $target_changes"
 row "time" "${seconds} s ($timing)"
 row results "$out"
-printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$(value "recorded dirs" "$out/report.txt")" \
-    "$(value "recorded files" "$out/report.txt")" "${trial_faults:-?}" "${oracle_faults:-?}" \
-    "$((disk_changes + target_changes))" "$seconds" >>"$build/trials/summary.tsv"
+
+summary="$build/trials/summary.tsv"
+[[ -f "$summary" ]] || printf 'tree\titems\trecorded\ttrial\toracle\tdisk\tseconds\n' >"$summary"
+printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$((${dirs:-0} + ${files:-0}))" \
+    "$(($(value "recorded dirs") + $(value "recorded files")))" "${trial_faults:-?}" "${oracle_faults:-?}" \
+    "$((disk_changes + target_changes))" "$seconds" >>"$summary"
 
 [[ $trial_rc -eq 0 && $oracle_rc -eq 0 && $disk_changes -eq 0 && $target_changes -eq 0 ]]

@@ -252,7 +252,8 @@ def compare(tree, wintree, oracle_path, backup, report):
                 continue
             expected[("Dir" if is_dir else "File", rel, long_name, short_name)] += 1
         if unmatched > len(odd):
-            problems.append("the oracle lists %d items that %s does not hold" % (unmatched - len(odd), shown(rel or ".")))
+            problems.append("the oracle lists %d items that %s does not hold" %
+                            (unmatched - len(odd), shown(rel or ".")))
         for name in sorted(on_disk):
             if representable(name):
                 notes.append("not listed by the oracle: " + shown(os.path.join(rel, name)))
