@@ -74,13 +74,18 @@ def link_targets(sandbox):
         for target in (lexical, os.path.realpath(full)):
             if not inside(target, sandbox) and os.path.lexists(target):
                 targets.add(target)
+    # Each target, and once each the folders that hold targets or are targets.
+    folders = set()
     for target in sorted(targets):
         print(shown(target), describe(target), sep="\t")
-        for around in [os.path.dirname(target)] + ([target] if os.path.isdir(target) else []):
-            for name in sorted(os.listdir(around)):
-                entry = os.path.join(around, name)
-                kind = "link" if os.path.islink(entry) else "dir" if os.path.isdir(entry) else "file"
-                print(shown(target), "holds" if around == target else "beside", shown(entry), kind, sep="\t")
+        folders.add(os.path.dirname(target))
+        if os.path.isdir(target):
+            folders.add(target)
+    for folder in sorted(folders):
+        for name in sorted(os.listdir(folder)):
+            entry = os.path.join(folder, name)
+            kind = "link" if os.path.islink(entry) else "dir" if os.path.isdir(entry) else "file"
+            print(shown(folder), "holds", shown(name), kind, sep="\t")
 
 
 def unusable(text):

@@ -47,8 +47,9 @@ private:
     // The path below the sandbox of an engine path; false outside it.
     bool Relative(const std::string& enginePath, std::wstring& key) const;
     bool RelativeWide(const std::wstring& path, std::wstring& key) const;
-    // A link into the sandbox whose target does not bear its saved name now:
-    // it dangles, and the system lists no dangling link.
+    // A link into the sandbox whose target does not bear its saved path now:
+    // it dangles (and the system lists no dangling link) or leads through
+    // the new names, so it is left out of the comparisons.
     bool Dangles(const SnapshotItem& item) const;
     void Save();
     void MatchNotSaved();
