@@ -49,7 +49,7 @@ void Trial::Run() {
     Timed("save", [&] { engine.Save(true); });
     saved = Take("saved");
     current = saved;
-    Save();
+    CheckSave();
     RunPass(Pass::Spoil);
     Reload();
     RunPass(Pass::CheckSpoiled);
@@ -58,7 +58,7 @@ void Trial::Run() {
     RunPass(Pass::CheckRestored);
 }
 
-void Trial::Save() {
+void Trial::CheckSave() {
     if (owner.scansStarted != 1 || owner.scansFinished != 1)
         Fault("save: the scan started " + std::to_string(owner.scansStarted) + " and finished " +
               std::to_string(owner.scansFinished) + " times");

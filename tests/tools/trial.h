@@ -51,7 +51,7 @@ private:
     // it dangles (and the system lists no dangling link) or leads through
     // the new names, so it is left out of the comparisons.
     bool Dangles(const SnapshotItem& item) const;
-    void Save();
+    void CheckSave();
     void MatchNotSaved();
     void CheckScanCoverage();
     void Reload();
