@@ -1,0 +1,163 @@
+// The rename passes, and what the disk must show after each.
+#include <windows.h>
+
+#include "trial.h"
+
+namespace {
+
+using Kind = RenameOutcome::Kind;
+
+const char* PassName(Pass pass) {
+    switch (pass) {
+    case Pass::Spoil: return "spoil";
+    case Pass::CheckSpoiled: return "check-spoiled";
+    case Pass::Restore: return "restore";
+    case Pass::CheckRestored: return "check-restored";
+    }
+    return "?";
+}
+
+bool IsCheck(Pass pass) { return pass == Pass::CheckSpoiled || pass == Pass::CheckRestored; }
+
+// What a check foresees of a restore: the same decision, a rename foreseen
+// as one.
+bool Foresees(const RenameOutcome& check, const RenameOutcome& restore) {
+    if (check.kind == Kind::WouldRename) return restore.kind == Kind::Renamed;
+    return check.kind == restore.kind && check.reason == restore.reason;
+}
+
+bool IsTemporaryName(const std::wstring& name) {
+    if (name.size() < 8) return false;
+    const std::wstring upper = [&] {
+        std::wstring text = name;
+        CharUpperBuffW(&text[0], static_cast<DWORD>(text.size()));
+        return text;
+    }();
+    if (upper.compare(0, 3, L"~TV") != 0 || upper.compare(upper.size() - 4, 4, L".TMP") != 0) return false;
+    const std::wstring digits = upper.substr(3, upper.size() - 7);
+    return !digits.empty() && digits.find_first_not_of(L"0123456789") == std::wstring::npos;
+}
+
+// "Failed/InUse (code 32)".
+std::string FailureText(const RenameOutcome& outcome) {
+    std::string text = OutcomeText(outcome);
+    if (outcome.systemCode) text += " (code " + std::to_string(outcome.systemCode) + ")";
+    return text;
+}
+
+}  // namespace
+
+void Trial::RunPass(Pass pass) {
+    owner.renames.clear();
+    Timed(PassName(pass), [&] {
+        if (pass == Pass::Spoil) engine.Spoil();
+        else if (pass == Pass::Restore) engine.Restore();
+        else engine.Check();
+    });
+    const NameState before = names;
+    std::map<std::pair<bool, std::size_t>, int> seen;
+    for (const RenameReport& report : owner.renames) {
+        Count(std::string(PassName(pass)) + " " + (report.isFile ? "file " : "dir ") + OutcomeText(report.outcome));
+        ++seen[{report.isFile, report.index}];
+        const NameEntry& entry = engine.GetEntry(report.isFile, report.index);
+        std::wstring key;
+        if (!Relative(entry.directory + "\\" + entry.longName, key)) continue;
+        if (report.outcome.kind == Kind::Renamed)
+            names.Rename(key, Widen(pass == Pass::Spoil ? entry.shortName : entry.longName));
+        if (!report.outcome.temporaryName.empty()) names.Rename(key, Widen(report.outcome.temporaryName));
+        outcomes[pass][{report.isFile, report.index}] = report.outcome;
+        if (report.outcome.kind == Kind::Failed)
+            failureLines.push_back(std::string("failed: ") + PassName(pass) + " " + FailureText(report.outcome) +
+                                   " " + Printable(key));
+    }
+    for (bool isFile : {false, true})
+        for (std::size_t i = 0; i < engine.GetEntryCount(isFile); ++i)
+            if (seen[{isFile, i}] != 1)
+                Fault(std::string(PassName(pass)) + ": reported " + std::to_string(seen[{isFile, i}]) +
+                      " times: " + Printable(Widen(engine.GetEntry(isFile, i).longName)));
+    const Snapshot after = Take(PassName(pass));
+    std::map<std::wstring, std::wstring> expectedOwner;  // path now -> path in the saved tree
+    for (const auto& entry : saved) expectedOwner[names.Current(entry.first)] = entry.first;
+    for (const RenameReport& report : owner.renames) CheckOutcome(pass, report, before, expectedOwner, after);
+    CompareWithExpected(PassName(pass), after);
+    current = after;
+}
+
+// The outcome as the disk shows it: a rename moved the item to its new name
+// and away from its old one; anything else left it where it was.
+void Trial::CheckOutcome(Pass pass, const RenameReport& report, const NameState& before,
+                         const std::map<std::wstring, std::wstring>& expectedOwner, const Snapshot& after) {
+    const NameEntry& entry = engine.GetEntry(report.isFile, report.index);
+    const std::string stage = std::string(PassName(pass)) + ": " + OutcomeText(report.outcome) + " ";
+    std::wstring key;
+    if (!Relative(entry.directory + "\\" + entry.longName, key)) {
+        Fault(stage + "entry outside the sandbox: " + Printable(Widen(entry.directory)));
+        return;
+    }
+    auto savedItem = saved.find(key);
+    if (savedItem == saved.end()) {
+        Fault(stage + "entry names no item of the saved tree: " + Printable(key));
+        return;
+    }
+    const Kind kind = report.outcome.kind;
+    if (kind == Kind::WouldRename && !IsCheck(pass)) Fault(stage + "in a pass that renames: " + Printable(key));
+    if (!report.outcome.temporaryName.empty())
+        Fault(stage + "left under the temporary name " + report.outcome.temporaryName + ": " + Printable(key));
+    if (pass == Pass::Restore) {
+        const RenameOutcome& foreseen = outcomes[Pass::CheckSpoiled][{report.isFile, report.index}];
+        if (!Foresees(foreseen, report.outcome))
+            Fault(stage + "where the check before it said " + OutcomeText(foreseen) + ": " + Printable(key));
+    }
+    if (pass == Pass::CheckRestored) {
+        const RenameOutcome& restored = outcomes[Pass::Restore][{report.isFile, report.index}];
+        const bool failsAsBefore = kind == Kind::Failed && restored.kind == Kind::Failed &&
+                                   restored.reason == report.outcome.reason;
+        if (kind != Kind::AlreadyInPlace && !failsAsBefore)
+            Fault(stage + "after the restore's " + OutcomeText(restored) + ": " + Printable(key));
+    }
+    const std::wstring now = names.Current(key);
+    if (Dangles(savedItem->second)) return;
+    auto found = after.find(now);
+    if (found == after.end())
+        Fault(stage + "but the item is not at " + Printable(now) + ": " + Printable(key));
+    else if (found->second != savedItem->second)
+        Fault(stage + "but another item is at " + Printable(now) + ": " + Printable(key));
+    const std::wstring wanted = Widen(pass == Pass::Spoil ? entry.shortName : entry.longName);
+    if (kind == Kind::AlreadyInPlace && LastComponent(now) != wanted)
+        Fault(stage + "but the item bears " + Printable(LastComponent(now)) + ": " + Printable(key));
+    if (kind == Kind::Renamed) {
+        const std::wstring old = JoinPath(ParentOf(now), before.NameOf(key));
+        auto holder = expectedOwner.find(old);
+        if (old != now && after.count(old) && (holder == expectedOwner.end() || holder->second == key))
+            Fault(stage + "but the old name is still there: " + Printable(old));
+    }
+}
+
+// Nothing changed but the reported renames: the snapshot is the saved one
+// with every item under the name it bears now.
+void Trial::CompareWithExpected(const char* stage, const Snapshot& after) {
+    Snapshot expected;
+    std::set<std::wstring> dangling;
+    for (const auto& [key, item] : saved) {
+        if (Dangles(item)) dangling.insert(names.Current(key));
+        else expected[names.Current(key)] = item;
+    }
+    std::set<std::wstring> missing, extra;
+    for (const auto& [key, item] : expected) {
+        auto found = after.find(key);
+        if (found == after.end()) missing.insert(key);
+        else if (found->second != item)
+            Fault(std::string(stage) + ": changed: " + Printable(key) + " (" + KindName(item.kind) + " -> " +
+                  KindName(found->second.kind) + ")");
+    }
+    for (const auto& [key, item] : after)
+        if (!expected.count(key) && !dangling.count(key)) extra.insert(key);
+    // Only the topmost of a moved subtree.
+    for (const std::wstring& key : missing)
+        if (!missing.count(ParentOf(key))) Fault(std::string(stage) + ": missing: " + Printable(key));
+    for (const std::wstring& key : extra) {
+        if (extra.count(ParentOf(key))) continue;
+        const char* what = IsTemporaryName(LastComponent(key)) ? ": under a temporary name: " : ": appeared: ";
+        Fault(std::string(stage) + what + Printable(key));
+    }
+}
