@@ -17,7 +17,8 @@ namespace bench {
 namespace {
 
 constexpr int kSortRuns = 3;
-const char* const kColumnTitles[] = {"Короткое имя", "Полное имя", "Путь"};
+// The columns "Короткое имя", "Полное имя" and "Путь", named so in the output.
+const char* const kColumnTitles[] = {"short name", "long name", "path"};
 
 // A click on the column's header, as the mouse makes it.
 void ClickHeader(HWND list, int column) {

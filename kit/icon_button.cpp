@@ -287,6 +287,7 @@ void IconButton::DrawFocus(HDC dc, const RECT& bounds, bool pressed) const {
 // ---- Messages -----------------------------------------------------------
 
 LRESULT IconButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    tooltip.RelayEvent(message, wParam, lParam);
     if (RefusesInput(message)) return 0;
     switch (message) {
     case win::ReflectedMessage(WM_DRAWITEM):
