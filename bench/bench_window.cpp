@@ -15,7 +15,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,12 +42,14 @@ struct TreeFigures {
     double engineSave = 0, windowSave = 0, engineLoad = 0, windowLoad = 0;
 };
 
-double EngineSave(const std::string& tree, const std::string& file, long& recorded) {
-    auto engine = std::make_unique<NameBackup>();
-    engine->SetRootDir(tree);
-    engine->SetBackupPath(file);
-    double seconds = Seconds([&] { engine->Save(true); });
-    recorded = engine->GetDirCount() + engine->GetFileCount();
+// The engine alone is set up as the window's engine is after New: one
+// object for every run, reset before each (its lists keep their room).
+double EngineSave(NameBackup& engine, const std::string& tree, const std::string& file, long& recorded) {
+    engine.Reset();
+    engine.SetRootDir(tree);
+    engine.SetBackupPath(file);
+    double seconds = Seconds([&] { engine.Save(true); });
+    recorded = engine.GetDirCount() + engine.GetFileCount();
     return seconds;
 }
 
@@ -58,11 +59,11 @@ double WindowSave(BenchMainDialog& dialog, const std::string& tree) {
     return Seconds([&] { bench::Command(dialog, IDC_SAVE); });
 }
 
-double EngineLoad(const std::string& file, long& loaded) {
-    auto engine = std::make_unique<NameBackup>();
-    engine->SetBackupPath(file);
-    double seconds = Seconds([&] { engine->Load(); });
-    loaded = engine->GetDirCount() + engine->GetFileCount();
+double EngineLoad(NameBackup& engine, const std::string& file, long& loaded) {
+    engine.Reset();
+    engine.SetBackupPath(file);
+    double seconds = Seconds([&] { engine.Load(); });
+    loaded = engine.GetDirCount() + engine.GetFileCount();
     return seconds;
 }
 
@@ -73,9 +74,10 @@ double WindowLoad(BenchMainDialog& dialog) {
 
 bool MeasureLoads(BenchMainDialog& dialog, TreeFigures& figures) {
     std::vector<double> engineLoads, windowLoads;
+    NameBackup engine;
     for (int run = 0; run < kRuns; ++run) {
         long loaded = 0;
-        engineLoads.push_back(EngineLoad(dialog.backupPath, loaded));
+        engineLoads.push_back(EngineLoad(engine, dialog.backupPath, loaded));
         windowLoads.push_back(WindowLoad(dialog));
         if (Recorded(dialog) != loaded) return false;
         figures.items = loaded;
@@ -88,8 +90,9 @@ bool MeasureLoads(BenchMainDialog& dialog, TreeFigures& figures) {
 bool MeasureTree(BenchMainDialog& dialog, const std::string& tree, TreeFigures& figures) {
     std::vector<double> engineSaves, windowSaves;
     long saved = 0;
+    NameBackup engine;
     for (int run = 0; run < kRuns; ++run) {
-        engineSaves.push_back(EngineSave(tree, dialog.backupPath, saved));
+        engineSaves.push_back(EngineSave(engine, tree, dialog.backupPath, saved));
         windowSaves.push_back(WindowSave(dialog, tree));
         if (Recorded(dialog) != saved) return false;
     }

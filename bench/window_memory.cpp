@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/timing.h"
 #include "bench/window_modes.h"
 
 namespace bench {
@@ -20,12 +21,13 @@ PROCESS_MEMORY_COUNTERS Counters() {
     return counters;
 }
 
+// The load's time too: in a fresh process the lists grow from nothing.
 void PrintMemory(const std::string& what, const PROCESS_MEMORY_COUNTERS& idle, const PROCESS_MEMORY_COUNTERS& after,
-                 int entries) {
-    std::printf("  %-34s idle %6.1f MB, peak %6.1f MB: %+6.1f MB above idle; %d entries\n",
+                 int entries, double seconds) {
+    std::printf("  %-34s idle %6.1f MB, peak %6.1f MB: %+6.1f MB above idle; %d entries in %.3f s\n",
                 (what + " loading the file").c_str(), Megabytes(idle.WorkingSetSize),
                 Megabytes(after.PeakWorkingSetSize),
-                Megabytes(after.PeakWorkingSetSize) - Megabytes(idle.WorkingSetSize), entries);
+                Megabytes(after.PeakWorkingSetSize) - Megabytes(idle.WorkingSetSize), entries, seconds);
     std::fflush(stdout);
 }
 
@@ -58,8 +60,8 @@ int WindowMemory(const std::string& backupFile) {
     DispatchAll();
     PROCESS_MEMORY_COUNTERS idle = Counters();
     dialog.backupPath = backupFile;
-    Command(dialog, IDC_LOAD);
-    PrintMemory("the main window", idle, Counters(), static_cast<int>(Recorded(dialog)));
+    const double seconds = Seconds([&] { Command(dialog, IDC_LOAD); });
+    PrintMemory("the main window", idle, Counters(), static_cast<int>(Recorded(dialog)), seconds);
     return 0;
 }
 
@@ -67,8 +69,8 @@ int EngineMemory(const std::string& backupFile) {
     NameBackup engine;
     PROCESS_MEMORY_COUNTERS idle = Counters();
     engine.SetBackupPath(backupFile);
-    engine.Load();
-    PrintMemory("the engine alone", idle, Counters(), engine.GetDirCount() + engine.GetFileCount());
+    const double seconds = Seconds([&] { engine.Load(); });
+    PrintMemory("the engine alone", idle, Counters(), engine.GetDirCount() + engine.GetFileCount(), seconds);
     return 0;
 }
 

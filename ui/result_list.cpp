@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ui/row_sort.h"
+#include "win/wait_cursor.h"
 
 namespace {
 
@@ -62,10 +63,16 @@ void ResultList::OnColumnClick(int column) {
     SortBy(column, column == sortColumn ? !ascending : true);
 }
 
-void ResultList::SortBy(int column, bool up) {
+// The keys go as soon as the order is known.
+std::vector<std::uint32_t> ResultList::OrderBy(int column, bool up) const {
     SortKeys keys(rows.size());
     for (const ResultRow& row : rows) keys.Add(ColumnText(row, column));
-    std::vector<std::uint32_t> order = SortedOrder(keys, up);
+    return SortedOrder(keys, up);
+}
+
+void ResultList::SortBy(int column, bool up) {
+    win::WaitCursor wait;
+    const std::vector<std::uint32_t> order = OrderBy(column, up);
     std::deque<ResultRow> sorted;
     for (std::uint32_t from : order) sorted.push_back(rows[from]);
     rows = std::move(sorted);

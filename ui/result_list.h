@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/name_backup.h"
 #include "win/list_view.h"
@@ -62,6 +63,7 @@ public:
     void ReleaseChanges();
 
 private:
+    std::vector<std::uint32_t> OrderBy(int column, bool ascending) const;
     void SortBy(int column, bool ascending);
     void DropSortMark();
 

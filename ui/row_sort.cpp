@@ -3,8 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
-#include <numeric>
 
 namespace {
 
@@ -15,14 +13,17 @@ int MakeKey(const std::string& text, char* key, int room) {
 
 }  // namespace
 
-SortKeys::SortKeys(std::size_t expected) { spans.reserve(expected); }
+SortKeys::SortKeys(std::size_t expected) {
+    keyOf.reserve(expected);
+    known.reserve(expected);
+}
 
 void SortKeys::Add(const std::string& text) {
-    if (!spans.empty() && text == previous) {
-        spans.push_back(spans.back());
+    auto found = known.find(text);
+    if (found != known.end()) {
+        keyOf.push_back(found->second);
         return;
     }
-    previous = text;
     const std::size_t offset = bytes.size();
     int room = static_cast<int>(text.size()) * 4 + 16;
     bytes.resize(offset + static_cast<std::size_t>(room));
@@ -33,23 +34,36 @@ void SortKeys::Add(const std::string& text) {
         length = room > 0 ? MakeKey(text, bytes.data() + offset, room) : 0;
     }
     bytes.resize(offset + static_cast<std::size_t>(length));
+    const auto span = static_cast<std::uint32_t>(spans.size());
     spans.push_back({static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)});
+    known.emplace(text, span);
+    keyOf.push_back(span);
 }
 
-int SortKeys::Compare(std::size_t first, std::size_t second) const {
-    const Span& a = spans[first];
-    const Span& b = spans[second];
-    const int order = std::memcmp(bytes.data() + a.offset, bytes.data() + b.offset, std::min(a.length, b.length));
-    if (order != 0) return order;
-    return a.length < b.length ? -1 : (a.length > b.length ? 1 : 0);
+std::string_view SortKeys::Key(std::size_t position) const {
+    const Span& span = spans[keyOf[position]];
+    return {bytes.data() + span.offset, span.length};
 }
 
+int SortKeys::Compare(std::size_t first, std::size_t second) const { return Key(first).compare(Key(second)); }
+
+// The keys are compared where they lie, with their positions beside them:
+// equal keys are ordered by position, which keeps them as they were.
 std::vector<std::uint32_t> SortedOrder(const SortKeys& keys, bool ascending) {
-    std::vector<std::uint32_t> order(keys.Count());
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const int byKey = keys.Compare(a, b);
-        return ascending ? byKey < 0 : byKey > 0;
+    struct Item {
+        std::string_view key;
+        std::uint32_t position;
+    };
+    std::vector<Item> items;
+    items.reserve(keys.Count());
+    for (std::size_t i = 0; i < keys.Count(); ++i) items.push_back({keys.Key(i), static_cast<std::uint32_t>(i)});
+    std::sort(items.begin(), items.end(), [ascending](const Item& a, const Item& b) {
+        const int byKey = a.key.compare(b.key);
+        if (byKey != 0) return ascending ? byKey < 0 : byKey > 0;
+        return a.position < b.position;
     });
+    std::vector<std::uint32_t> order;
+    order.reserve(items.size());
+    for (const Item& item : items) order.push_back(item.position);
     return order;
 }
