@@ -15,15 +15,14 @@ int MakeKey(const std::string& text, char* key, int room) {
 
 SortKeys::SortKeys(std::size_t expected) {
     keyOf.reserve(expected);
-    known.reserve(expected);
+    spanOf.reserve(expected);
 }
 
 void SortKeys::Add(const std::string& text) {
-    auto found = known.find(text);
-    if (found != known.end()) {
-        keyOf.push_back(found->second);
-        return;
-    }
+    const auto span = static_cast<std::uint32_t>(spans.size());
+    auto [known, isNew] = spanOf.try_emplace(text, span);
+    keyOf.push_back(known->second);
+    if (!isNew) return;
     const std::size_t offset = bytes.size();
     int room = static_cast<int>(text.size()) * 4 + 16;
     bytes.resize(offset + static_cast<std::size_t>(room));
@@ -34,10 +33,7 @@ void SortKeys::Add(const std::string& text) {
         length = room > 0 ? MakeKey(text, bytes.data() + offset, room) : 0;
     }
     bytes.resize(offset + static_cast<std::size_t>(length));
-    const auto span = static_cast<std::uint32_t>(spans.size());
     spans.push_back({static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)});
-    known.emplace(text, span);
-    keyOf.push_back(span);
 }
 
 std::string_view SortKeys::Key(std::size_t position) const {

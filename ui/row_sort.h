@@ -31,7 +31,7 @@ private:
     std::vector<char> bytes;               // every distinct key, back to back
     std::vector<Span> spans;               // one per distinct text
     std::vector<std::uint32_t> keyOf;      // one per text added: its span
-    std::unordered_map<std::string_view, std::uint32_t> known;  // text -> span
+    std::unordered_map<std::string_view, std::uint32_t> spanOf;  // by text
 };
 
 // The order in which to place the items whose keys these are: ascending or
