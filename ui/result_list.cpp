@@ -65,7 +65,9 @@ void ResultList::OnColumnClick(int column) {
 
 // The keys go as soon as the order is known.
 std::vector<std::uint32_t> ResultList::OrderBy(int column, bool up) const {
-    SortKeys keys(rows.size());
+    std::size_t textBytes = 0;
+    for (const ResultRow& row : rows) textBytes += ColumnText(row, column).size();
+    SortKeys keys(rows.size(), textBytes);
     for (const ResultRow& row : rows) keys.Add(ColumnText(row, column));
     return SortedOrder(keys, up);
 }
@@ -80,7 +82,7 @@ void ResultList::SortBy(int column, bool up) {
     sortColumn = column;
     ascending = up;
     SetSortMark(column, up ? win::SortMark::Up : win::SortMark::Down);
-    Invalidate(false);
+    if (IsAttached()) Invalidate(false);  // without its window only the rows are sorted
 }
 
 void ResultList::DropSortMark() {

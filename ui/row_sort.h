@@ -1,18 +1,18 @@
 #pragma once
 // Sorting many rows by a text column without comparing the texts again and
 // again: each distinct text gets its sort key once (the user's locale's sort
-// key, LCMapStringA with LCMAP_SORTKEY, a microsecond or two under Wine),
+// key, LCMapStringA with LCMAP_SORTKEY, about a microsecond under Wine),
 // and the sort compares keys byte by byte, which orders the texts as
 // lstrcmpA does. The keys live only while the sort runs.
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class SortKeys {
 public:
-    explicit SortKeys(std::size_t expected);
+    // Room for that many texts of that many bytes in all.
+    SortKeys(std::size_t count, std::size_t textBytes);
 
     // The key of the next text. Equal texts share one key (many rows show
     // the same directory); the text must outlive this object.
@@ -24,14 +24,20 @@ public:
     int Compare(std::size_t first, std::size_t second) const;
 
 private:
-    struct Span {
-        std::uint32_t offset, length;
+    struct Distinct {
+        std::string_view text;
+        std::uint32_t offset, length;  // of its key in bytes
     };
 
-    std::vector<char> bytes;               // every distinct key, back to back
-    std::vector<Span> spans;               // one per distinct text
-    std::vector<std::uint32_t> keyOf;      // one per text added: its span
-    std::unordered_map<std::string_view, std::uint32_t> spanOf;  // by text
+    std::uint32_t MakeKey(const std::string& text);
+    void GrowTable();
+
+    std::vector<char> bytes;            // every distinct text's key, back to back
+    std::vector<Distinct> distinct;     // in the order first seen
+    std::vector<std::uint32_t> keyOf;   // one per text added: its distinct text
+    // Open addressing by the text's hash: a distinct text's number plus 1,
+    // 0 where free; never more than half full.
+    std::vector<std::uint32_t> table;
 };
 
 // The order in which to place the items whose keys these are: ascending or

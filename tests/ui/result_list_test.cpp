@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,7 @@ TEST_CASE("sort keys order texts exactly as lstrcmpA does") {
         "файл (2).doc", "файл (10).doc", "файл-2.doc", "файл_2.doc", "same", "same", "same", "Same",
         "c:\\Data\\Б", "c:\\Data\\а", "c:\\Data-1\\а", "c:\\Data 1\\а",
     };
-    SortKeys keys(texts.size());
+    SortKeys keys(1, 0);  // fewer than it gets: it makes room as they come
     for (const std::string& text : texts) keys.Add(text);
     REQUIRE(keys.Count() == texts.size());
     int differences = 0;
@@ -120,11 +121,45 @@ TEST_CASE("sort keys order texts exactly as lstrcmpA does") {
             CHECK(Sign(keys.Compare(i, j)) == expected);
         }
     CHECK(differences == 0);
+
+    // And the order made of them is a stable sort by lstrcmpA.
+    std::vector<std::uint32_t> expected(texts.size());
+    for (std::uint32_t i = 0; i < expected.size(); ++i) expected[i] = i;
+    std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return lstrcmpA(texts[a].c_str(), texts[b].c_str()) < 0;
+    });
+    CHECK(SortedOrder(keys, true) == expected);
+}
+
+TEST_CASE("a column sort compares like lstrcmpA, ascending and stable") {
+    LoadedModel model("File\tbeta\tB~1\tc:\\x\nFile\tAlpha\tA~1\tc:\\x\n"
+                      "File\tfirst\tS1\tsame\nFile\tsecond\tS2\tsame\nFile\tZeta\tS0\tother\n");
+    ResultList list;
+    list.ShowEntriesOf(model.engine);
+    list.AddRow(true, 0, false);  // beta
+    list.AddRow(true, 1, false);  // Alpha
+    for (int column : {0, 1, 2}) {
+        SortKeys keys(2, 16);
+        keys.Add(list.ColumnText(list.Row(1), column));
+        keys.Add(list.ColumnText(list.Row(0), column));
+        const int expected[] = {1, Sign(lstrcmpA("beta", "Alpha")), 0};
+        CHECK(Sign(keys.Compare(0, 1)) == expected[column]);
+    }
+
+    list.Clear();
+    for (int index : {2, 3, 4}) list.AddRow(true, static_cast<std::size_t>(index), false);  // first, second, Zeta
+    list.OnColumnClick(2);
+    CHECK(list.ColumnText(list.Row(0), 2) == "other");
+    CHECK(list.ColumnText(list.Row(1), 1) == "second");  // equal keys keep their order
+    CHECK(list.ColumnText(list.Row(2), 1) == "first");
+    list.OnColumnClick(0);
+    CHECK(list.ColumnText(list.Row(0), 0) == "S0");
+    CHECK(list.ColumnText(list.Row(2), 0) == "S2");
 }
 
 TEST_CASE("a sorted order keeps equal texts in their order, ascending and descending") {
     const std::vector<std::string> texts = {"b", "a", "B", "a", "b"};
-    SortKeys keys(texts.size());
+    SortKeys keys(texts.size(), 5);
     for (const std::string& text : texts) keys.Add(text);
     CHECK(lstrcmpA("b", "B") < 0);  // the locale puts lower case first
     CHECK(SortedOrder(keys, true) == std::vector<std::uint32_t>{1, 3, 0, 4, 2});
