@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/backup_lines.h"
 #include "bench/timing.h"
 #include "engine/name_backup.h"
 
@@ -20,6 +21,7 @@ namespace {
 using bench::kRuns;
 using bench::Median;
 using bench::Seconds;
+using bench::WriteBackupFile;
 
 double MedianOf(const std::function<void()>& job, const std::function<void()>& between = nullptr) {
     std::vector<double> times;
@@ -109,25 +111,6 @@ void RunDirCommand(const std::string& tree, const std::string& output) {
 }
 
 // ---- load -----------------------------------------------------------------
-
-void WriteBackupFile(const std::string& path, long lines) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    std::string bytes = "Info\t\t\t\nInfo\tRoot\tc:\\Bench\t\nInfo\tSubDir\t1\t\n";
-    char line[256];
-    for (long i = 0; i < lines; ++i) {
-        int n = std::snprintf(line, sizeof line, "%s\tLong File Name Number %ld.txt\tLONG~%03ld.TXT\tc:\\Bench\\Folder %ld\n",
-                              i % 10 ? "File" : "Dir", i, i % 1000, i / 100);
-        bytes.append(line, static_cast<size_t>(n));
-        if (bytes.size() > (1 << 20)) {
-            DWORD written;
-            WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-            bytes.clear();
-        }
-    }
-    DWORD written;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-}
 
 size_t ReadAndSplit(const std::string& path) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);

@@ -3,111 +3,102 @@
 //   bench_window.exe WORK_DIR TREE...   (trees from smallest to largest)
 // Each figure is the median of kRuns runs, the two kinds taking turns
 // (more runs than the engine benchmark's five: a load of 100 000 entries
-// takes a tenth of a second, and one slow run must not decide a figure). On
-// the largest tree it also watches one save: how often the labels and the
-// list paint, the longest time without dispatching pending messages, and
+// takes a tenth of a second, and one slow run must not decide a figure).
+// Then a load of 1 000 000 lines the same way, the window's memory for it
+// (each in a fresh process of this program) and the column sorts. On the
+// largest tree it also watches one save: how often the labels and the list
+// paint, the longest time without dispatching pending messages, and
 // whether the list then holds every row, newest first.
+//   bench_window.exe --memory window|engine BACKUP_FILE
+//   bench_window.exe --round-trips WORK_DIR   (under bench/round_trips.sh)
 #include <windows.h>
 
 #include <cstdio>
-#include <memory>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench/backup_lines.h"
 #include "bench/saved_entries.h"
 #include "bench/timing.h"
+#include "bench/window_bench_dialog.h"
+#include "bench/window_modes.h"
 #include "bench/window_probes.h"
-#include "res/resource.h"
-#include "ui/main_dialog.h"
 
 namespace {
 
 constexpr int kRuns = 11;
+constexpr long kLongLoadLines = 1000000;
 
+using bench::BenchMainDialog;
+using bench::Control;
 using bench::Median;
+using bench::Recorded;
 using bench::Seconds;
-
-// The real main window; its file dialogs answer with one backup file and
-// its questions with Yes.
-class BenchMainDialog : public MainDialog {
-public:
-    std::string backupPath;
-
-protected:
-    std::string AskFileToOpen() override { return backupPath; }
-    std::string AskFileToSave() override { return backupPath; }
-    int ShowMessage(const std::string&, UINT type) override {
-        return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
-    }
-};
+using bench::StartAfresh;
 
 struct TreeFigures {
     long items = 0;
     double engineSave = 0, windowSave = 0, engineLoad = 0, windowLoad = 0;
 };
 
-void DispatchAll() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
-
-// The command as a click sends it, then what it left to draw.
-void Command(const MainDialog& dialog, int id) {
-    SendMessageA(dialog.Handle(), WM_COMMAND, static_cast<WPARAM>(id), 0);
-    DispatchAll();
-}
-
-// The window idle and empty again, outside the timed part.
-void StartAfresh(const MainDialog& dialog) { Command(dialog, IDM_NEW); }
-
-double EngineSave(const std::string& tree, const std::string& file, long& recorded) {
-    auto engine = std::make_unique<NameBackup>();
-    engine->SetRootDir(tree);
-    engine->SetBackupPath(file);
-    double seconds = Seconds([&] { engine->Save(true); });
-    recorded = engine->GetDirCount() + engine->GetFileCount();
+// The engine alone is set up as the window's engine is after New: one
+// object for every run, reset before each (its lists keep their room).
+double EngineSave(NameBackup& engine, const std::string& tree, const std::string& file, long& recorded) {
+    engine.Reset();
+    engine.SetRootDir(tree);
+    engine.SetBackupPath(file);
+    double seconds = Seconds([&] { engine.Save(true); });
+    recorded = engine.GetDirCount() + engine.GetFileCount();
     return seconds;
 }
 
 double WindowSave(BenchMainDialog& dialog, const std::string& tree) {
     StartAfresh(dialog);
     SetDlgItemTextA(dialog.Handle(), IDC_DIRECTORY, tree.c_str());
-    return Seconds([&] { Command(dialog, IDC_SAVE); });
+    return Seconds([&] { bench::Command(dialog, IDC_SAVE); });
 }
 
-double EngineLoad(const std::string& file) {
-    auto engine = std::make_unique<NameBackup>();
-    engine->SetBackupPath(file);
-    return Seconds([&] { engine->Load(); });
+double EngineLoad(NameBackup& engine, const std::string& file, long& loaded) {
+    engine.Reset();
+    engine.SetBackupPath(file);
+    double seconds = Seconds([&] { engine.Load(); });
+    loaded = engine.GetDirCount() + engine.GetFileCount();
+    return seconds;
 }
 
 double WindowLoad(BenchMainDialog& dialog) {
     StartAfresh(dialog);
-    return Seconds([&] { Command(dialog, IDC_LOAD); });
+    return Seconds([&] { bench::Command(dialog, IDC_LOAD); });
 }
 
-long Recorded(const MainDialog& dialog) { return dialog.Engine().GetDirCount() + dialog.Engine().GetFileCount(); }
-
-bool MeasureTree(BenchMainDialog& dialog, const std::string& tree, TreeFigures& figures) {
-    std::vector<double> engineSaves, windowSaves, engineLoads, windowLoads;
+bool MeasureLoads(BenchMainDialog& dialog, TreeFigures& figures) {
+    std::vector<double> engineLoads, windowLoads;
+    NameBackup engine;
     for (int run = 0; run < kRuns; ++run) {
-        engineSaves.push_back(EngineSave(tree, dialog.backupPath, figures.items));
-        windowSaves.push_back(WindowSave(dialog, tree));
-        if (Recorded(dialog) != figures.items) return false;
-    }
-    for (int run = 0; run < kRuns; ++run) {
-        engineLoads.push_back(EngineLoad(dialog.backupPath));
+        long loaded = 0;
+        engineLoads.push_back(EngineLoad(engine, dialog.backupPath, loaded));
         windowLoads.push_back(WindowLoad(dialog));
-        if (Recorded(dialog) != figures.items) return false;
+        if (Recorded(dialog) != loaded) return false;
+        figures.items = loaded;
     }
-    figures.engineSave = Median(engineSaves);
-    figures.windowSave = Median(windowSaves);
     figures.engineLoad = Median(engineLoads);
     figures.windowLoad = Median(windowLoads);
     return true;
+}
+
+bool MeasureTree(BenchMainDialog& dialog, const std::string& tree, TreeFigures& figures) {
+    std::vector<double> engineSaves, windowSaves;
+    long saved = 0;
+    NameBackup engine;
+    for (int run = 0; run < kRuns; ++run) {
+        engineSaves.push_back(EngineSave(engine, tree, dialog.backupPath, saved));
+        windowSaves.push_back(WindowSave(dialog, tree));
+        if (Recorded(dialog) != saved) return false;
+    }
+    figures.engineSave = Median(engineSaves);
+    figures.windowSave = Median(windowSaves);
+    return MeasureLoads(dialog, figures) && figures.items == saved;
 }
 
 void Report(const char* what, double seconds, double baseSeconds, const char* baseName, long items) {
@@ -115,12 +106,16 @@ void Report(const char* what, double seconds, double baseSeconds, const char* ba
                 seconds / baseSeconds, baseName);
 }
 
+void ReportLoads(const TreeFigures& figures) {
+    Report("engine Load", figures.engineLoad, figures.engineLoad, "engine", figures.items);
+    Report("Load through the main window", figures.windowLoad, figures.engineLoad, "engine", figures.items);
+}
+
 void ReportTree(const TreeFigures& figures) {
     std::printf("%ld items\n", figures.items);
     Report("engine Save", figures.engineSave, figures.engineSave, "engine", figures.items);
     Report("Save through the main window", figures.windowSave, figures.engineSave, "engine", figures.items);
-    Report("engine Load", figures.engineLoad, figures.engineLoad, "engine", figures.items);
-    Report("Load through the main window", figures.windowLoad, figures.engineLoad, "engine", figures.items);
+    ReportLoads(figures);
     std::printf("  %-34s %8.2f us/item (save)  %8.2f us/item (load)\n\n", "the window's own cost",
                 (figures.windowSave - figures.engineSave) * 1e6 / figures.items,
                 (figures.windowLoad - figures.engineLoad) * 1e6 / figures.items);
@@ -139,6 +134,20 @@ bool ReportFixedCost(BenchMainDialog& dialog, const std::string& emptyTree) {
     std::printf("  %-34s %8.1f ms  (engine %.1f ms)\n\n", "Load through the main window", figures.windowLoad * 1e3,
                 figures.engineLoad * 1e3);
     return true;
+}
+
+bool ReportLongLoad(BenchMainDialog& dialog, const std::string& work) {
+    dialog.backupPath = work + "\\window-long-load.bkp";
+    bench::WriteBackupFile(dialog.backupPath, kLongLoadLines);
+    TreeFigures figures;
+    if (!MeasureLoads(dialog, figures) || figures.items != kLongLoadLines) return false;
+    std::printf("a backup file of %ld lines\n", figures.items);
+    ReportLoads(figures);
+    std::printf("  %-34s %8.2f us/item\n\n", "the window's own cost",
+                (figures.windowLoad - figures.engineLoad) * 1e6 / figures.items);
+    std::fflush(stdout);
+    StartAfresh(dialog);
+    return bench::ReportMemory(dialog.backupPath);
 }
 
 void ReportStep(const char* what, double TreeFigures::*figure, const TreeFigures& from, const TreeFigures& to) {
@@ -165,8 +174,6 @@ void ReportPaints(const char* what, const bench::PaintCounter& counter, double s
                 counter.PaintingSeconds() * 100 / seconds);
 }
 
-HWND Control(const MainDialog& dialog, int id) { return GetDlgItem(dialog.Handle(), id); }
-
 // One more save of the tree, watched.
 void WatchSave(BenchMainDialog& dialog, const std::string& tree) {
     bench::PaintCounter statusLine(Control(dialog, IDC_STATUS_LINE));
@@ -187,7 +194,7 @@ void WatchSave(BenchMainDialog& dialog, const std::string& tree) {
     ReportPaints("result list", list, seconds);
     std::printf("  %-34s %5d times, longest gap %.1f ms\n", "pending messages dispatched", probe.Dispatches(),
                 probe.LongestGapMilliseconds());
-    DispatchAll();
+    bench::DispatchAll();
 }
 
 bool CheckListOrder(const BenchMainDialog& dialog) {
@@ -202,14 +209,7 @@ bool CheckListOrder(const BenchMainDialog& dialog) {
     return difference.empty();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_window WORK_DIR TREE...\n");
-        return 2;
-    }
-    const std::string work = argv[1];
+int RunTimings(const std::string& work, char** trees, int treeCount) {
     BenchMainDialog dialog;
     if (!dialog.Create()) {
         std::fprintf(stderr, "the main window could not be created (no display?)\n");
@@ -221,18 +221,36 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the save or load of an empty directory went wrong\n");
         return 1;
     }
-    std::vector<TreeFigures> trees;
-    for (int i = 2; i < argc; ++i) {
-        dialog.backupPath = work + "\\window-" + std::to_string(i - 1) + ".bkp";
+    std::vector<TreeFigures> figuresByTree;
+    for (int i = 0; i < treeCount; ++i) {
+        dialog.backupPath = work + "\\window-" + std::to_string(i + 1) + ".bkp";
         TreeFigures figures;
-        if (!MeasureTree(dialog, argv[i], figures)) {
-            std::fprintf(stderr, "the window's save or load of %s recorded another count\n", argv[i]);
+        if (!MeasureTree(dialog, trees[i], figures)) {
+            std::fprintf(stderr, "the window's save or load of %s recorded another count\n", trees[i]);
             return 1;
         }
         ReportTree(figures);
-        trees.push_back(figures);
+        figuresByTree.push_back(figures);
     }
-    ReportScaling(trees);
-    WatchSave(dialog, argv[argc - 1]);
-    return CheckListOrder(dialog) ? 0 : 1;
+    ReportScaling(figuresByTree);
+    WatchSave(dialog, trees[treeCount - 1]);
+    if (!CheckListOrder(dialog)) return 1;
+    std::printf("\n");
+    if (!ReportLongLoad(dialog, work)) {
+        std::fprintf(stderr, "the long load or its memory figure went wrong\n");
+        return 1;
+    }
+    return bench::ReportSorts(dialog, work) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--memory") == 0) return bench::MeasureMemory(argv[2], argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], "--round-trips") == 0) return bench::MarkRoundTrips(argv[2]);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: bench_window WORK_DIR TREE...\n");
+        return 2;
+    }
+    return RunTimings(argv[1], argv + 2, argc - 2);
 }

@@ -33,7 +33,8 @@ void PaintCounter::Reset() {
 
 LRESULT CALLBACK PaintCounter::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<PaintCounter*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message != WM_PAINT) return CallWindowProcW(self->original, window, message, wParam, lParam);
+    if (message != WM_PAINT && message != WM_SETTEXT)
+        return CallWindowProcW(self->original, window, message, wParam, lParam);
     ++self->paints;
     LRESULT result = 0;
     self->paintingSeconds +=

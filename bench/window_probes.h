@@ -9,7 +9,8 @@
 namespace bench {
 
 // Counts the WM_PAINT messages one control receives and the time it spends
-// on them. It replaces the
+// on them; also WM_SETTEXT, with which a static label draws its new text
+// at once. It replaces the
 // control's window procedure itself: under Wine the common controls'
 // subclassing looks its data up in a window property on every message, a
 // round trip to the server that would dwarf what is measured.

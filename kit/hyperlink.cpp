@@ -106,6 +106,7 @@ void HyperLink::Follow() {
 }
 
 LRESULT HyperLink::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    toolTip.RelayEvent(message, wParam, lParam);
     switch (message) {
     case win::ReflectedMessage(WM_CTLCOLORSTATIC):
         return OnCtlColor(reinterpret_cast<HDC>(wParam));

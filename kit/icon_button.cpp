@@ -307,6 +307,7 @@ void IconButton::OnEnter(LPARAM keyData) {
 // ---- Messages -----------------------------------------------------------
 
 LRESULT IconButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    tooltip.RelayEvent(message, wParam, lParam);
     if (RefusesInput(message)) return 0;
     switch (message) {
     case win::ReflectedMessage(WM_DRAWITEM):

@@ -25,6 +25,8 @@ make_tree() {
 make_tree save-tree --depth 3 --width 10 --files 89
 make_tree window-50k --depth 2 --width 23 --files 89
 make_tree window-25k --depth 2 --width 16 --files 89
+# ~410 000 (4 556 directories two levels deep): the window's scaling.
+make_tree window-400k --depth 2 --width 67 --files 89
 # ~2 000 items for the renames (each costs about a millisecond under Wine).
 make_tree rename-tree --depth 2 --width 5 --files 60
 
@@ -35,4 +37,5 @@ win() { "$root/scripts/wine-run.sh" "$build" winepath -w "$1" 2>/dev/null; }
     "$(win "$data/save-tree")" "$(win "$data/rename-tree")" "$(win "$data/work")"
 echo
 "$root/scripts/wine-run.sh" "$build" "$build/bench/bench_window.exe" "$(win "$data/work")" \
-    "$(win "$data/window-25k")" "$(win "$data/window-50k")" "$(win "$data/save-tree")"
+    "$(win "$data/window-25k")" "$(win "$data/window-50k")" "$(win "$data/save-tree")" \
+    "$(win "$data/window-400k")"

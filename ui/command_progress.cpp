@@ -4,53 +4,37 @@
 
 #include "win/message_pump.h"
 
-void CommandProgress::SuspendLabels() const {
-    statusLine.window.SetRedraw(false);
-    statusText.window.SetRedraw(false);
+void ShowChangedText(const win::Window& window, const std::string& text) {
+    if (window.GetText() != text) window.SetText(text);
 }
 
-void CommandProgress::RepaintLabels() const {
-    for (const ProgressLabel* label : {&statusLine, &statusText}) {
-        label->window.SetText(label->text);
-        label->window.SetRedraw(true);
-        label->window.Invalidate();
-        label->window.Update();
-        label->window.SetRedraw(false);
-    }
+void CommandProgress::ShowLabels() const {
+    composeTexts();
+    for (const ProgressLabel* label : {&statusLine, &statusText}) ShowChangedText(label->window, label->text);
 }
 
-void CommandProgress::ResumeLabels() const {
-    for (const ProgressLabel* label : {&statusLine, &statusText}) {
-        label->window.SetText(label->text);
-        label->window.SetRedraw(true);
-        label->window.Invalidate();
-    }
-}
-
-void CommandProgress::SuspendDrawing() const {
-    SuspendLabels();
-    list.SuspendDrawing();
-}
-
-void CommandProgress::ResumeDrawing() const {
-    ResumeLabels();
-    list.ResumeDrawing();
+void CommandProgress::ShowAll() {
+    ShowLabels();
+    list.ReleaseChanges();
 }
 
 void CommandProgress::Begin() {
     running = true;
     paused = false;
     // The first piece of progress shows at once.
-    lastLabels = lastList = 0;
-    SuspendDrawing();
+    lastDispatch = lastLabels = lastList = 0;
+    list.HoldChanges();
 }
 
 void CommandProgress::Tick() {
     if (!running || paused) return;
-    ULONGLONG now = GetTickCount64();
-    if (now - lastLabels < kLabelInterval) return;
-    lastLabels = now;
-    RepaintLabels();
+    const ULONGLONG now = GetTickCount64();
+    if (now - lastDispatch < kDispatchInterval) return;
+    lastDispatch = now;
+    if (now - lastLabels >= kLabelInterval) {
+        lastLabels = now;
+        ShowLabels();
+    }
     if (now - lastList >= kListInterval) {
         lastList = now;
         list.Refresh();
@@ -61,18 +45,18 @@ void CommandProgress::Tick() {
 void CommandProgress::Pause() {
     if (!running || paused) return;
     paused = true;
-    ResumeDrawing();
+    ShowAll();
 }
 
 void CommandProgress::Continue() {
     if (!running || !paused) return;
     paused = false;
-    SuspendDrawing();
+    list.HoldChanges();
 }
 
 void CommandProgress::End() {
     if (!running) return;
     running = false;
-    if (!paused) ResumeDrawing();
+    if (!paused) ShowAll();
     paused = false;
 }

@@ -1,55 +1,65 @@
 #pragma once
 // Keeps a long command visible and the window alive: while the engine works
-// on the window's thread, the two labels and the result list do not draw on
-// every change but are repainted a few dozen times a second, and pending
-// paint and system messages are dispatched in between.
+// on the window's thread, the two labels and the result list do not change
+// on every item but are shown a few times a second, and pending paint and
+// system messages are dispatched in between.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "ui/result_list.h"
 #include "win/window.h"
 
 // A label and the text it is to show. While a command runs, the text goes
-// into the window only when the label is repainted: under Wine every
-// SetWindowText is a round trip to the server, dearer than the engine's
-// work on an item.
+// into the window only when the labels are shown: under Wine every
+// SetWindowText is a round trip to the server and a repaint, dearer than
+// the engine's work on an item.
 struct ProgressLabel {
     const win::Window& window;
     const std::string& text;
 };
 
+// Puts the text into the window unless it shows it already.
+void ShowChangedText(const win::Window& window, const std::string& text);
+
 class CommandProgress {
 public:
-    CommandProgress(ProgressLabel statusLine, ProgressLabel statusText, ResultList& list)
-        : statusLine(statusLine), statusText(statusText), list(list) {}
+    // composeTexts brings the labels' texts up to date just before they are
+    // shown, so that they are built only as often as they are seen.
+    CommandProgress(ProgressLabel statusLine, ProgressLabel statusText, ResultList& list,
+                    std::function<void()> composeTexts)
+        : statusLine(statusLine), statusText(statusText), list(list), composeTexts(std::move(composeTexts)) {}
 
     bool IsRunning() const { return running; }
-    // True while the labels take their texts only when repainted.
+    // True while the labels take their texts only when shown.
     bool HoldsLabelTexts() const { return running && !paused; }
     void Begin();
-    // After each piece of progress: repaints when it is time.
+    // After each piece of progress: shows it and dispatches when it is time.
     void Tick();
-    // Draws normally again, e.g. while a message box is open.
+    // Shows everything at once, e.g. while a message box is open.
     void Pause();
     void Continue();
     void End();
 
 private:
-    static constexpr ULONGLONG kLabelInterval = 33;  // about 30 repaints a second
-    static constexpr ULONGLONG kListInterval = 250;  // a list refresh costs 10-20 ms
+    // Pending messages every 33 ms keep the window answering; the labels
+    // ten times a second and the rows twice still look alive, and cost
+    // little: a label repaint takes about 0.7 ms, a list repaint 10-20 ms.
+    static constexpr ULONGLONG kDispatchInterval = 33;
+    static constexpr ULONGLONG kLabelInterval = 100;
+    static constexpr ULONGLONG kListInterval = 500;
 
-    void SuspendLabels() const;
-    void RepaintLabels() const;
-    void SuspendDrawing() const;
-    void ResumeDrawing() const;
-    void ResumeLabels() const;
+    void ShowLabels() const;
+    void ShowAll();
 
     ProgressLabel statusLine;
     ProgressLabel statusText;
     ResultList& list;
+    std::function<void()> composeTexts;
     bool running = false;
     bool paused = false;
+    ULONGLONG lastDispatch = 0;
     ULONGLONG lastLabels = 0;
     ULONGLONG lastList = 0;
 };

@@ -92,6 +92,7 @@ bool MainDialog::OnInitDialog() {
     Send(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(appIcon));
     engine.SetOwner(this);
     CreateImageLists();
+    resultList.ShowEntriesOf(engine);
     resultList.CreateColumns(rowImages->Handle());
     SetUpIconButtons();
     shortcuts.Attach(Handle(), IDR_MAIN_ACCELERATORS);
@@ -226,7 +227,7 @@ bool MainDialog::OnSetCursor(win::Message& message) {
 }
 
 LRESULT MainDialog::OnColumnClick(NMHDR* header) {
-    resultList.SortByColumn(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
+    resultList.OnColumnClick(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/name_backup.h"
 #include "kit/icon_button.h"
 #include "ui/command_progress.h"
+#include "ui/item_status.h"
 #include "ui/result_list.h"
 #include "win/button.h"
 #include "win/dialog.h"
@@ -100,10 +101,13 @@ private:
     bool TellLoadProblem(const std::string& path);
     void OpenBackupFile(const std::string& path);
     void ResetView();
+    // ResetView without the inputs and the caption, for a file about to open.
+    void ClearView();
     void EnableInputs(bool enable);
     bool DirectoryExists(const std::string& path) const;
     bool SpoilChordHeld() const;
-    void ShowOpenCaption(const std::string& backupPath);
+    void ShowCaption(const std::string& caption) const;
+    void ShowOpenCaption(const std::string& backupPath) const;
     // The check box and the directory field follow the engine's settings.
     void FollowEngineSubdirectories();
     void ShowDirectory(std::string path);
@@ -116,11 +120,16 @@ private:
     int Tell(const std::string& text, UINT type);
     void TellEnd(const std::string& text);
 
+    // Which counters the "Статус" label is to show once it is shown.
+    enum class Counters { None, Saved, Loaded, Restored };
+
     void ShowLabelText(const win::StaticText& label, const std::string& text) const;
     void ShowStatusLine(std::string text);
     void ShowStatusText(std::string text);
-    void ShowScanned(const std::string& longName, const std::string& shortName, const std::string& directory,
-                     const std::string& fullPath, bool recorded, bool isFile);
+    // The item and counters last reported, shown now unless a command holds them.
+    void ShowItemStatus();
+    void ComposeLabelTexts();
+    void ShowScanned(const std::string& fullPath, bool recorded, bool isFile);
     std::string SavedCounters() const;
     std::string LoadedCounters() const;
     std::string RestoredCounters() const;
@@ -146,7 +155,12 @@ private:
     std::unique_ptr<win::ImageList> rowImages;
 
     win::DialogAccelerators shortcuts;
-    CommandProgress progress{{statusLineLabel, statusLine}, {statusTextLabel, statusText}, resultList};
+    ItemStatus itemStatus;
+    Counters pendingCounters = Counters::None;
+    CommandProgress progress{{statusLineLabel, statusLine},
+                             {statusTextLabel, statusText},
+                             resultList,
+                             [this] { ComposeLabelTexts(); }};
     bool commandRunning = false;
     bool stoppable = false;
     bool askingToStop = false;

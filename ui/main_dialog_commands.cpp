@@ -74,8 +74,10 @@ bool MainDialog::TellLoadProblem(const std::string& path) {
     }
 }
 
+// What ResetView would do, except that the inputs go from disabled to
+// disabled and the caption names the new file at once.
 void MainDialog::OpenBackupFile(const std::string& path) {
-    ResetView();
+    ClearView();
     backupFileOpen = true;
     EnableInputs(false);
     engine.SetBackupPath(path);
@@ -148,15 +150,20 @@ void MainDialog::RunSpoil() {
 void MainDialog::OnNew() { ResetView(); }
 
 void MainDialog::ResetView() {
-    engine.Reset();
-    ShowEngineSettings();
-    resultList.Clear();
+    ClearView();
     backupFileOpen = false;
     EnableInputs(true);
+    ShowCaption(kProductName);
+}
+
+// The rows go before the model they refer to.
+void MainDialog::ClearView() {
+    resultList.Clear();
+    engine.Reset();
+    ShowEngineSettings();
     ShowStatusLine("");
     restoredFiles = 0;
     restoredDirectories = 0;
-    SetText(kProductName);
 }
 
 void MainDialog::EnableInputs(bool enable) {
@@ -166,8 +173,11 @@ void MainDialog::EnableInputs(bool enable) {
     subdirectoriesCheck.Enable(enable);
 }
 
-void MainDialog::ShowOpenCaption(const std::string& backupPath) {
-    SetText(std::string(kProductName) + " - '" + backupPath + "'");
+// Each new caption costs a round trip to the server and a frame repaint.
+void MainDialog::ShowCaption(const std::string& caption) const { ShowChangedText(*this, caption); }
+
+void MainDialog::ShowOpenCaption(const std::string& backupPath) const {
+    ShowCaption(std::string(kProductName) + " - '" + backupPath + "'");
 }
 
 // Only a change reaches the check box: a load follows the file's setting at

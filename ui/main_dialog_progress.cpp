@@ -1,32 +1,43 @@
 // What the window shows of the engine's work: the two status labels, the
-// restore counters and the rows of the result list.
+// restore counters and the rows of the result list. While a command runs,
+// the labels' texts are kept as what they are made of and built only when
+// the progress shows them.
 #include "ui/main_dialog.h"
 
 #include <string>
 #include <utility>
 
-namespace {
-
-std::string Quoted(const char* kind, const std::string& what) { return std::string(kind) + ": '" + what + "'"; }
-
-const char* KindOf(bool isFile) { return isFile ? "Файл" : "Каталог"; }
-
-}  // namespace
-
-// While a command runs, the progress puts the text into the label when it
-// repaints it.
 void MainDialog::ShowLabelText(const win::StaticText& label, const std::string& text) const {
-    if (!progress.HoldsLabelTexts()) label.SetText(text);
+    if (!progress.HoldsLabelTexts()) ShowChangedText(label, text);
 }
 
 void MainDialog::ShowStatusLine(std::string text) {
+    itemStatus.Drop();
     statusLine = std::move(text);
     ShowLabelText(statusLineLabel, statusLine);
 }
 
 void MainDialog::ShowStatusText(std::string text) {
+    pendingCounters = Counters::None;
     statusText = std::move(text);
     ShowLabelText(statusTextLabel, statusText);
+}
+
+void MainDialog::ShowItemStatus() {
+    if (!progress.HoldsLabelTexts()) ComposeLabelTexts();
+    ShowLabelText(statusLineLabel, statusLine);
+    ShowLabelText(statusTextLabel, statusText);
+}
+
+void MainDialog::ComposeLabelTexts() {
+    if (itemStatus.IsPending()) statusLine = itemStatus.Take();
+    switch (pendingCounters) {
+    case Counters::None: return;
+    case Counters::Saved: statusText = SavedCounters(); break;
+    case Counters::Loaded: statusText = LoadedCounters(); break;
+    case Counters::Restored: statusText = RestoredCounters(); break;
+    }
+    pendingCounters = Counters::None;
 }
 
 std::string MainDialog::SavedCounters() const {
@@ -52,25 +63,24 @@ void MainDialog::OnScanStarted() {
     progress.Tick();
 }
 
-void MainDialog::ShowScanned(const std::string& longName, const std::string& shortName,
-                             const std::string& directory, const std::string& fullPath, bool recorded,
-                             bool isFile) {
-    ShowStatusLine(Quoted(KindOf(isFile), fullPath));
+void MainDialog::ShowScanned(const std::string& fullPath, bool recorded, bool isFile) {
+    itemStatus.Set(isFile, fullPath);
     if (recorded) {
-        ShowStatusText(SavedCounters());
-        resultList.AddRow(longName, shortName, directory, isFile, false);
+        pendingCounters = Counters::Saved;
+        resultList.AddRow(isFile, engine.GetReportedIndex(), false);
     }
+    ShowItemStatus();
     progress.Tick();
 }
 
-void MainDialog::OnFileScanned(const std::string& longName, const std::string& shortName,
-                               const std::string& directory, const std::string& fullPath, bool recorded) {
-    ShowScanned(longName, shortName, directory, fullPath, recorded, true);
+void MainDialog::OnFileScanned(const std::string&, const std::string&, const std::string&,
+                               const std::string& fullPath, bool recorded) {
+    ShowScanned(fullPath, recorded, true);
 }
 
-void MainDialog::OnDirectoryScanned(const std::string& longName, const std::string& shortName,
-                                    const std::string& directory, const std::string& fullPath, bool recorded) {
-    ShowScanned(longName, shortName, directory, fullPath, recorded, false);
+void MainDialog::OnDirectoryScanned(const std::string&, const std::string&, const std::string&,
+                                    const std::string& fullPath, bool recorded) {
+    ShowScanned(fullPath, recorded, false);
 }
 
 // A save that could not write every line says so instead of reporting
@@ -96,26 +106,28 @@ void MainDialog::OnLoadStarted() {
     progress.Tick();
 }
 
-void MainDialog::OnEntryLoaded(const std::string& longName, const std::string& shortName,
-                               const std::string& directory, bool isFile) {
+// The loaded entry is already in the model: its row refers to it.
+void MainDialog::OnEntryLoaded(const std::string& longName, const std::string&, const std::string&,
+                               bool isFile) {
     FollowEngineSubdirectories();
-    ShowStatusLine(Quoted(KindOf(isFile), longName));
-    ShowStatusText(LoadedCounters());
-    resultList.AddRow(longName, shortName, directory, isFile, false);
+    itemStatus.Set(isFile, longName);
+    pendingCounters = Counters::Loaded;
+    resultList.AddRow(isFile, engine.GetReportedIndex(), false);
+    ShowItemStatus();
     progress.Tick();
 }
 
 void MainDialog::OnLoadFinished() { ShowStatusText(LoadedCounters()); }
 
-void MainDialog::OnRenameResult(const std::string& longName, const std::string& shortName,
-                                const std::string& directory, bool succeeded, bool isFile) {
-    statusLine = Quoted(KindOf(isFile), directory + "\\" + longName);
+void MainDialog::OnRenameResult(const std::string& longName, const std::string&, const std::string& directory,
+                                bool succeeded, bool isFile) {
+    itemStatus.Set(isFile, directory, longName);
     if (succeeded) {
         ++(isFile ? restoredFiles : restoredDirectories);
     } else {
-        resultList.AddRow(longName, shortName, directory, isFile, true);
+        resultList.AddRow(isFile, engine.GetReportedIndex(), true);
     }
-    ShowLabelText(statusLineLabel, statusLine);
-    ShowStatusText(RestoredCounters());
+    pendingCounters = Counters::Restored;
+    ShowItemStatus();
     progress.Tick();
 }

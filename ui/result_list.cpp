@@ -1,10 +1,11 @@
 #include "ui/result_list.h"
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "ui/column_layout.h"
+#include "ui/row_sort.h"
+#include "win/wait_cursor.h"
 
 namespace {
 
@@ -15,15 +16,9 @@ const std::vector<ListColumn> kColumns = {
     {"Путь", kTakesTheRest},
 };
 
-const std::string& ColumnText(const ResultRow& row, int column) {
-    switch (column) {
-    case 1: return row.longName;
-    case 2: return row.directory;
-    default: return row.shortName;
-    }
-}
+const std::string kNoText;
 
-int ImageOf(bool isFile, bool failed) {
+RowImage ImageOf(bool isFile, bool failed) {
     if (failed) return isFile ? kFileFailed : kDirectoryFailed;
     return isFile ? kFileHandled : kDirectoryHandled;
 }
@@ -44,27 +39,71 @@ void ResultList::CreateColumns(HIMAGELIST rowImages) const {
         InsertColumn(static_cast<int>(i), kColumns[i].title, LVCFMT_LEFT, widths[i]);
 }
 
-void ResultList::AddRow(std::string longName, std::string shortName, std::string directory, bool isFile,
-                        bool failed) {
-    SetTextColor(kTextColor);
-    rows.push_front({std::move(shortName), std::move(longName), std::move(directory), ImageOf(isFile, failed)});
-    SetItemCount(RowCount());
+// The colour is set with the first row and colours every row after it.
+void ResultList::AddRow(bool isFile, std::size_t index, bool failed) {
+    if (!colourSet) {
+        SetTextColor(kTextColor);
+        colourSet = true;
+    }
+    rows.push_front({static_cast<std::uint32_t>(index), RowSource::ModelEntry, isFile, ImageOf(isFile, failed)});
+    changed = true;
+    DropSortMark();
+    if (!holding) ShowChanges();
 }
 
 void ResultList::Clear() {
+    DropSortMark();
+    const bool wasEmpty = rows.empty() && shownCount == 0;
     rows.clear();
-    DeleteAllItems();
+    changed = false;
+    shownCount = 0;
+    if (!wasEmpty) DeleteAllItems();
 }
 
-int ResultList::CompareRows(const ResultRow& first, const ResultRow& second, int column) {
-    return lstrcmpA(ColumnText(first, column).c_str(), ColumnText(second, column).c_str());
+const std::string& ResultList::ColumnText(const ResultRow& row, int column) const {
+    switch (row.source) {
+    case RowSource::ModelEntry: {
+        if (!model || row.index >= model->GetEntryCount(row.isFile)) return kNoText;
+        const NameEntry& entry = model->GetEntry(row.isFile, row.index);
+        if (column == 0) return entry.shortName;
+        if (column == 1) return entry.longName;
+        return column == 2 ? entry.directory : kNoText;
+    }
+    }
+    return kNoText;
 }
 
-void ResultList::SortByColumn(int column) {
-    std::stable_sort(rows.begin(), rows.end(), [column](const ResultRow& a, const ResultRow& b) {
-        return CompareRows(a, b, column) < 0;
-    });
-    Invalidate();
+void ResultList::OnColumnClick(int column) {
+    SortBy(column, column == sortColumn ? !ascending : true);
+}
+
+// The keys go as soon as the order is known.
+std::vector<std::uint32_t> ResultList::OrderBy(int column, bool up) const {
+    std::size_t textBytes = 0;
+    for (const ResultRow& row : rows) textBytes += ColumnText(row, column).size();
+    SortKeys keys(rows.size(), textBytes);
+    for (const ResultRow& row : rows) keys.Add(ColumnText(row, column));
+    return SortedOrder(keys, up);
+}
+
+void ResultList::SortBy(int column, bool up) {
+    win::WaitCursor wait;
+    const std::vector<std::uint32_t> order = OrderBy(column, up);
+    std::deque<ResultRow> sorted;
+    for (std::uint32_t from : order) sorted.push_back(rows[from]);
+    rows = std::move(sorted);
+    DropSortMark();
+    sortColumn = column;
+    ascending = up;
+    SetSortMark(column, up ? win::SortMark::Up : win::SortMark::Down);
+    if (IsAttached()) Invalidate(false);  // without its window only the rows are sorted
+}
+
+void ResultList::DropSortMark() {
+    if (sortColumn < 0) return;
+    SetSortMark(sortColumn, win::SortMark::None);
+    sortColumn = -1;
+    ascending = true;
 }
 
 void ResultList::AnswerDisplayInfo(NMLVDISPINFOA& request) const {
@@ -76,22 +115,20 @@ void ResultList::AnswerDisplayInfo(NMLVDISPINFOA& request) const {
     if (item.mask & LVIF_IMAGE) item.iImage = row.image;
 }
 
-void ResultList::SuspendDrawing() {
-    drawingSuspended = true;
-    SetRedraw(false);
+void ResultList::ShowChanges() {
+    if (!changed) return;
+    changed = false;
+    shownCount = RowCount();
+    SetItemCount(shownCount);
 }
 
-void ResultList::Refresh() const {
-    if (!drawingSuspended) return;
-    SetRedraw(true);
-    Invalidate();
+void ResultList::Refresh() {
+    if (!changed) return;
+    ShowChanges();
     Update();
-    SetRedraw(false);
 }
 
-void ResultList::ResumeDrawing() {
-    if (!drawingSuspended) return;
-    drawingSuspended = false;
-    SetRedraw(true);
-    Invalidate();
+void ResultList::ReleaseChanges() {
+    holding = false;
+    ShowChanges();
 }

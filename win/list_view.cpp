@@ -33,4 +33,24 @@ int ListView::ItemImage(int item) const {
     return request.iImage;
 }
 
+void ListView::SetSortMark(int column, SortMark mark) const {
+    HDITEMA item{};
+    item.mask = HDI_FORMAT;
+    HWND header = Header();
+    if (!SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item))) return;
+    item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+    if (mark == SortMark::Up) item.fmt |= HDF_SORTUP;
+    if (mark == SortMark::Down) item.fmt |= HDF_SORTDOWN;
+    SendMessageA(header, HDM_SETITEMA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+}
+
+SortMark ListView::GetSortMark(int column) const {
+    HDITEMA item{};
+    item.mask = HDI_FORMAT;
+    if (!SendMessageA(Header(), HDM_GETITEMA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item)))
+        return SortMark::None;
+    if (item.fmt & HDF_SORTUP) return SortMark::Up;
+    return (item.fmt & HDF_SORTDOWN) ? SortMark::Down : SortMark::None;
+}
+
 }  // namespace win

@@ -9,6 +9,8 @@
 
 namespace win {
 
+enum class SortMark { None, Up, Down };
+
 class ListView : public Window {
 public:
     int ItemCount() const { return static_cast<int>(Send(LVM_GETITEMCOUNT)); }
@@ -24,6 +26,10 @@ public:
     int InsertColumn(int index, const std::string& title, int format, int width) const;
     std::string ItemText(int item, int subItem) const;
     int ItemImage(int item) const;
+    HWND Header() const { return reinterpret_cast<HWND>(Send(LVM_GETHEADER)); }
+    // The arrow in a column's header.
+    void SetSortMark(int column, SortMark mark) const;
+    SortMark GetSortMark(int column) const;
 };
 
 }  // namespace win

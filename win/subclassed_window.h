@@ -1,6 +1,8 @@
 #pragma once
-// A control with behaviour of its own: attaching subclasses the window, and
-// the subclass is removed when the window goes away or the object does.
+// A control with behaviour of its own: attaching replaces the window's
+// procedure with ours, which hands what it does not handle to the one it
+// replaced; the original comes back when the window goes away or the object
+// does. The control's user data (GWLP_USERDATA) points at the object.
 #include <windows.h>
 
 #include "win/window.h"
@@ -21,8 +23,9 @@ protected:
     LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR id, DWORD_PTR self);
+    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    WNDPROC original = nullptr;
 };
 
 }  // namespace win

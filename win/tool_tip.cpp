@@ -5,7 +5,9 @@ namespace win {
 TOOLINFOA ToolTip::ToolFor(const std::string& text) const {
     TOOLINFOA tool{};
     tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    // Without TTF_SUBCLASS: that subclassing costs a server round trip on
+    // every message of the control under Wine; RelayEvent does its job.
+    tool.uFlags = TTF_IDISHWND;
     tool.hwnd = GetParent(control);
     tool.uId = reinterpret_cast<UINT_PTR>(control);
     tool.lpszText = const_cast<char*>(text.c_str());
@@ -34,6 +36,22 @@ void ToolTip::SetText(const std::string& text) const {
 
 void ToolTip::Activate(bool active) const {
     if (window) SendMessageA(window, TTM_ACTIVATE, active ? TRUE : FALSE, 0);
+}
+
+void ToolTip::RelayEvent(UINT message, WPARAM wParam, LPARAM lParam) const {
+    if (!window) return;
+    switch (message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN: case WM_LBUTTONUP:
+    case WM_MBUTTONDOWN: case WM_MBUTTONUP:
+    case WM_RBUTTONDOWN: case WM_RBUTTONUP: {
+        MSG relayed{control, message, wParam, lParam, 0, {}};
+        SendMessageA(window, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 // The tooltip may already be gone with its parent window.

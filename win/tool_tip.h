@@ -1,6 +1,7 @@
 #pragma once
 // A tooltip over one control: created on the control's parent, it shows its
-// text while the pointer rests on the control. It owns its window.
+// text while the pointer rests on the control. It owns its window. The
+// control hands it its mouse messages (RelayEvent).
 #include <windows.h>
 #include <commctrl.h>
 
@@ -18,6 +19,8 @@ public:
     bool Create(HWND control, const std::string& text);
     void SetText(const std::string& text) const;
     void Activate(bool active) const;
+    // Passes the control's mouse messages on; the others are ignored.
+    void RelayEvent(UINT message, WPARAM wParam, LPARAM lParam) const;
     void Destroy();
     HWND Handle() const { return window; }
 

@@ -296,3 +296,28 @@ TEST_CASE("a disabled link does not take Enter") {
     host.PumpAsDialog();
     CHECK(host.lastCommand != MAKEWPARAM(100, BN_CLICKED));
 }
+
+TEST_CASE("the tooltip shows while the pointer rests on the button") {
+    ButtonHost host(BS_OWNERDRAW);
+    host.icon.EnableTooltip(true);
+    host.icon.SetTooltipText("Подсказка");
+    HWND tip = host.icon.Tooltip();
+    REQUIRE(tip != nullptr);
+    SendMessageA(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 10);
+    SetForegroundWindow(host.parent);
+    RECT client;
+    GetClientRect(host.button, &client);
+    POINT middle{client.right / 2, client.bottom / 2};
+    POINT onScreen = middle;
+    ClientToScreen(host.button, &onScreen);
+    SetCursorPos(onScreen.x, onScreen.y);
+    // The pointer's arrival, as the system reports it to the button.
+    SendMessageA(host.button, WM_MOUSEMOVE, 0, MAKELPARAM(middle.x, middle.y));
+    const ULONGLONG giveUp = GetTickCount64() + 3000;
+    while (!IsWindowVisible(tip) && GetTickCount64() < giveUp) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        Sleep(10);
+    }
+    CHECK(IsWindowVisible(tip));
+}

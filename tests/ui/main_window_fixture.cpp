@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include "temp_tree.h"
-#include "win/list_view.h"
 
 std::string TextOf(HWND window) {
     char text[1024] = "";
@@ -34,6 +33,22 @@ std::vector<ListRow> ListRows(const MainDialog& dialog) {
     for (int i = 0; i < list.ItemCount(); ++i)
         rows.push_back({list.ItemText(i, 0), list.ItemText(i, 1), list.ItemText(i, 2), list.ItemImage(i)});
     return rows;
+}
+
+void ClickHeader(const MainDialog& dialog, int column) {
+    win::ListView list;
+    list.Attach(GetDlgItem(dialog.Handle(), IDC_RESULT_LIST));
+    RECT item{};
+    SendMessageA(list.Header(), HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+    LPARAM middle = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    SendMessageA(list.Header(), WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    SendMessageA(list.Header(), WM_LBUTTONUP, 0, middle);
+}
+
+win::SortMark SortMarkOf(const MainDialog& dialog, int column) {
+    win::ListView list;
+    list.Attach(GetDlgItem(dialog.Handle(), IDC_RESULT_LIST));
+    return list.GetSortMark(column);
 }
 
 TempFolder::TempFolder() : path(support::MakeUniqueFolder("tolvaan-ui-")) {}

@@ -11,6 +11,7 @@
 
 #include "res/resource.h"
 #include "ui/main_dialog.h"
+#include "win/list_view.h"
 
 struct ShownMessage {
     std::string text;
@@ -94,6 +95,9 @@ struct ListRow {
     int image;
 };
 std::vector<ListRow> ListRows(const MainDialog& dialog);
+// A click on a column's header, as the mouse makes it; and the header's arrow.
+void ClickHeader(const MainDialog& dialog, int column);
+win::SortMark SortMarkOf(const MainDialog& dialog, int column);
 
 // A folder in the temporary folder, removed with everything in it.
 class TempFolder {

@@ -1,0 +1,208 @@
+// The result list through the real window: its rows are the engine's
+// entries, newest first; no row outlives the model; a header click sorts.
+#include <doctest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "main_window_fixture.h"
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + 1)
+        parts.push_back(text.substr(start, end - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+// The "Dir" and "File" lines of a backup file in file order, as rows.
+std::vector<ListRow> FileEntries(const std::string& bytes) {
+    std::vector<ListRow> entries;
+    for (const std::string& line : Split(bytes, '\n')) {
+        std::vector<std::string> fields = Split(line, '\t');
+        if (fields.size() < 4 || (fields[0] != "Dir" && fields[0] != "File")) continue;
+        entries.push_back({fields[2], fields[1], fields[3], fields[0] == "File" ? kFileHandled : kDirectoryHandled});
+    }
+    return entries;
+}
+
+std::vector<ListRow> NewestFirst(std::vector<ListRow> rows) {
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+// The model holds the entries in their order, files and directories apart.
+void CheckModelHolds(const NameBackup& engine, const std::vector<ListRow>& entries) {
+    std::size_t next[2] = {0, 0};  // directories, files
+    for (const ListRow& entry : entries) {
+        const bool isFile = entry.image == kFileHandled;
+        const std::size_t index = next[isFile]++;
+        REQUIRE(index < engine.GetEntryCount(isFile));
+        const NameEntry& held = engine.GetEntry(isFile, index);
+        CHECK(held.longName == entry.longName);
+        CHECK(held.shortName == entry.shortName);
+        CHECK(held.directory == entry.directory);
+    }
+    CHECK(engine.GetEntryCount(false) == next[0]);
+    CHECK(engine.GetEntryCount(true) == next[1]);
+}
+
+bool SameRows(const std::vector<ListRow>& a, const std::vector<ListRow>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ListRow& x, const ListRow& y) {
+        return x.shortName == y.shortName && x.longName == y.longName && x.directory == y.directory &&
+               x.image == y.image;
+    });
+}
+
+// Notes how many rows the list holds when the engine starts a load, its
+// model already emptied.
+class LoadWatchingDialog : public TestMainDialog {
+public:
+    int rowsAtLoadStart = -1;
+    void OnLoadStarted() override {
+        rowsAtLoadStart = ListView_GetItemCount(GetDlgItem(Handle(), IDC_RESULT_LIST));
+        TestMainDialog::OnLoadStarted();
+    }
+};
+
+std::string BackupFile(const std::vector<ListRow>& entries) {
+    std::string bytes = "Info\t\t\t\nInfo\tRoot\tc:\\Data\t\nInfo\tSubDir\t1\t\n";
+    for (const ListRow& e : entries)
+        bytes += std::string(e.image == kFileHandled ? "File" : "Dir") + "\t" + e.longName + "\t" + e.shortName +
+                 "\t" + e.directory + "\n";
+    return bytes;
+}
+
+// Names that the locale's comparison orders in its own way: case, Cyrillic,
+// digits as text, hyphens and apostrophes, which weigh less than letters.
+const std::vector<ListRow> kVariedEntries = {
+    {"OTCH~1.TXT", "Отчёт за год.txt", "c:\\Data\\Отчёты", kFileHandled},
+    {"OTCH~2.TXT", "отчет за год.txt", "c:\\data\\отчеты", kFileHandled},
+    {"CO-O~1", "co-op", "c:\\Data-1", kDirectoryHandled},
+    {"COOP~1", "coop", "c:\\Data 1", kDirectoryHandled},
+    {"OBRI~1.DOC", "O'Brien.doc", "c:\\Data'1", kFileHandled},
+    {"OBRI~2.DOC", "obrien.doc", "c:\\Data\\Б", kFileHandled},
+    {"FILE~1.TXT", "file 10.txt", "c:\\Data\\а", kFileHandled},
+    {"FILE~2.TXT", "file 9.txt", "c:\\Data\\а", kFileHandled},
+    {"FILE~3.TXT", "File 9.txt", "c:\\Data\\а", kFileHandled},
+    {"YOLK~1", "Ёлка", "c:\\Data", kDirectoryHandled},
+    {"ELKA~1", "елка", "c:\\Data", kDirectoryHandled},
+    {"ZHUK~1.TXT", "Жук.txt", "c:\\Data\\Я", kFileHandled},
+};
+
+// The rows sorted as lstrcmpA orders the column's texts; equal texts keep
+// their order.
+std::vector<ListRow> SortedByColumn(std::vector<ListRow> rows, int column, bool ascending) {
+    auto text = [column](const ListRow& row) -> const std::string& {
+        return column == 0 ? row.shortName : column == 1 ? row.longName : row.directory;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const ListRow& a, const ListRow& b) {
+        const int order = lstrcmpA(text(a).c_str(), text(b).c_str());
+        return ascending ? order < 0 : order > 0;
+    });
+    return rows;
+}
+
+std::vector<win::SortMark> SortMarks(const MainDialog& dialog) {
+    return {SortMarkOf(dialog, 0), SortMarkOf(dialog, 1), SortMarkOf(dialog, 2)};
+}
+
+}  // namespace
+
+TEST_CASE("after a save and after a load the rows are the engine's entries, newest first") {
+    TempFolder folder;
+    MakeSampleTree(folder);
+    folder.MakeDirectory("tree\\Second Long Folder");
+    folder.MakeFile("tree\\Second Long Folder\\Квартальный отчёт.doc");
+    TestMainDialog saver;
+    REQUIRE(saver.Create());
+    SetDirectory(saver, folder / "tree");
+    saver.filesToSave = {folder / "names.bkp"};
+    Command(saver, IDC_SAVE);
+    const std::vector<ListRow> entries = FileEntries(folder.ReadFile("names.bkp"));
+    REQUIRE(entries.size() == 5);
+    CHECK(SameRows(ListRows(saver), NewestFirst(entries)));
+    CheckModelHolds(saver.Engine(), entries);
+
+    TestMainDialog loader;
+    REQUIRE(loader.Create());
+    loader.filesToOpen = {folder / "names.bkp"};
+    Command(loader, IDC_LOAD);
+    CHECK(SameRows(ListRows(loader), NewestFirst(entries)));
+    CheckModelHolds(loader.Engine(), entries);
+}
+
+TEST_CASE("no row outlives the model: a load and New empty the list before the model") {
+    TempFolder folder;
+    MakeSampleTree(folder);
+    LoadWatchingDialog dialog;
+    REQUIRE(dialog.Create());
+    SetDirectory(dialog, folder / "tree");
+    dialog.filesToSave = {folder / "names.bkp"};
+    Command(dialog, IDC_SAVE);
+    REQUIRE(ListRows(dialog).size() == 3);
+
+    const std::vector<ListRow> shorter = {{"ONLY~1.TXT", "Only One.txt", "c:\\Data", kFileHandled}};
+    folder.MakeFile("shorter.bkp", BackupFile(shorter));
+    dialog.filesToOpen = {folder / "shorter.bkp"};
+    Command(dialog, IDC_LOAD);  // from the menu: a file is open
+    CHECK(dialog.rowsAtLoadStart == 0);
+    CHECK(SameRows(ListRows(dialog), shorter));
+
+    Command(dialog, IDM_NEW);
+    CHECK(ListRows(dialog).empty());
+    CHECK(dialog.Engine().GetEntryCount(true) == 0);
+    CHECK(dialog.Engine().GetEntryCount(false) == 0);
+}
+
+TEST_CASE("a header click sorts by its column as lstrcmpA orders, a second click reverses, the arrow shows it") {
+    TempFolder folder;
+    folder.MakeFile("varied.bkp", BackupFile(kVariedEntries));
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    dialog.filesToOpen = {folder / "varied.bkp"};
+    Command(dialog, IDC_LOAD);
+    std::vector<ListRow> shown = ListRows(dialog);
+    REQUIRE(SameRows(shown, NewestFirst(kVariedEntries)));
+    using win::SortMark;
+    CHECK(SortMarks(dialog) == std::vector<SortMark>{SortMark::None, SortMark::None, SortMark::None});
+
+    struct Click {
+        int column;
+        bool ascending;
+        std::vector<SortMark> marks;
+    };
+    const Click clicks[] = {
+        {1, true, {SortMark::None, SortMark::Up, SortMark::None}},
+        {1, false, {SortMark::None, SortMark::Down, SortMark::None}},
+        {1, true, {SortMark::None, SortMark::Up, SortMark::None}},
+        {2, true, {SortMark::None, SortMark::None, SortMark::Up}},
+        {2, false, {SortMark::None, SortMark::None, SortMark::Down}},
+        {0, true, {SortMark::Up, SortMark::None, SortMark::None}},
+    };
+    for (const Click& click : clicks) {
+        CAPTURE(click.column);
+        CAPTURE(click.ascending);
+        std::vector<ListRow> expected = SortedByColumn(shown, click.column, click.ascending);
+        ClickHeader(dialog, click.column);
+        shown = ListRows(dialog);
+        CHECK(SameRows(shown, expected));
+        CHECK(SortMarks(dialog) == click.marks);
+    }
+
+    SUBCASE("rows added on top take the arrow away") {
+        dialog.HoldSpoilChord();  // no such items on disk: every rename fails and adds a row
+        Command(dialog, IDC_RESTORE);
+        CHECK(ListRows(dialog).size() == 2 * kVariedEntries.size());
+        CHECK(SortMarks(dialog) == std::vector<SortMark>{SortMark::None, SortMark::None, SortMark::None});
+    }
+    SUBCASE("New takes the arrow away with the rows") {
+        Command(dialog, IDM_NEW);
+        CHECK(ListRows(dialog).empty());
+        CHECK(SortMarks(dialog) == std::vector<SortMark>{SortMark::None, SortMark::None, SortMark::None});
+    }
+}
