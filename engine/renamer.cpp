@@ -88,19 +88,27 @@ std::string Renamer::PathOnDisk(const std::string& directory) const {
 RenameOutcome Renamer::Restore(const NameEntry& entry, Target target, bool ambiguous) {
     DirectoryState& dir = target.directory;
     if (ambiguous)
-        return dir.Listed() && dir.FindExact(entry.longName) >= 0 ? Outcome(Kind::AlreadyInPlace)
-                                                                   : Failed(Reason::Ambiguous);
+        return dir.Listed() && dir.FindExact(entry.longName) >= 0 ? InPlace(target) : Failed(Reason::Ambiguous);
     if (!dir.Listed()) return Failed(dir.listError);
     const int bearer = dir.FindOwnName(entry.shortName);
     if (bearer == kSeveralItems) return Failed(Reason::Ambiguous);
     if (bearer >= 0) return Move(target, bearer, entry.longName, false);
-    if (dir.FindExact(entry.longName) >= 0) return Outcome(Kind::AlreadyInPlace);
+    if (dir.FindExact(entry.longName) >= 0) return InPlace(target);
     // The long name in another case: only through another name does a
     // rename change the case of a name on every file system.
     const int caseOnly = dir.FindOwnName(entry.longName);
     if (caseOnly >= 0) return Move(target, caseOnly, entry.longName, true);
     if (dir.FindAlias(entry.shortName) >= 0) return Failed(Reason::OtherItem);
     return Failed(Reason::NotFound);
+}
+
+// An item that bears its long name needs nothing, but only where the entry
+// says: a directory reached through a link, or by another spelling, is not
+// the entry's.
+RenameOutcome Renamer::InPlace(Target target) {
+    RenameOutcome refusal;
+    if (!LiesInPlace(target, refusal)) return refusal;
+    return Outcome(Kind::AlreadyInPlace);
 }
 
 RenameOutcome Renamer::Spoil(const NameEntry& entry, Target target, bool ambiguous) {

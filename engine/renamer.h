@@ -45,6 +45,7 @@ private:
     Root& RootFor(const std::string& text);
     std::string PathOnDisk(const std::string& directory) const;
     RenameOutcome Restore(const NameEntry& entry, Target target, bool ambiguous);
+    RenameOutcome InPlace(Target target);
     RenameOutcome Spoil(const NameEntry& entry, Target target, bool ambiguous);
     RenameOutcome Move(Target target, int index, const std::string& newName, bool viaTemporary);
     // Whether the item may be renamed at all; opens it into `handle`.
