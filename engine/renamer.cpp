@@ -32,11 +32,14 @@ RenameOutcome Failed(const fs::Error& error) {
 }
 
 constexpr unsigned kTemporaryTries = 16;
+constexpr unsigned long kPathNotFound = 3;  // the system's code for a missing directory
 
 }  // namespace
 
 Renamer::Renamer(RenameMode mode, const fs::UpperCase& upper, const ModelFacts& facts)
-    : mode(mode), upper(upper), facts(facts), view(upper) {}
+    : mode(mode), upper(upper), facts(facts), view(upper) {
+    goneDirectory.listError = {fs::ErrorKind::NotFound, kPathNotFound};
+}
 
 Renamer::Root& Renamer::RootFor(const std::string& text) {
     auto found = roots.find(text);
@@ -57,15 +60,19 @@ RenameOutcome Renamer::Attempt(const NameEntry& entry, bool isFile, std::size_t 
     std::vector<std::string_view> rootComponents(root.components.begin(), root.components.end());
     if (!paths::IsWithin(components, rootComponents, upper)) return Failed(Reason::OutsideRoot);
 
-    const std::string path = PathOnDisk(entry.directory);
-    Target target{view.Directory(path), path, entry.directory, root, !isFile};
+    std::size_t plannedLength = 0;
+    const std::string path = PathOnDisk(entry.directory, plannedLength);
+    DirectoryState& directory = PlannedAway(path, plannedLength) ? goneDirectory : view.Directory(path);
+    Target target{directory, path, entry.directory, root, !isFile};
     const bool ambiguous = facts.IsAmbiguous(isFile, index);
     return mode == RenameMode::Spoil ? Spoil(entry, target, ambiguous) : Restore(entry, target, ambiguous);
 }
 
 // Where a directory of the model is on disk: the same path, but during a
 // check the directories it plans to rename still bear their short names.
-std::string Renamer::PathOnDisk(const std::string& directory) const {
+// `plannedLength`: how much of the result a planned rename gave.
+std::string Renamer::PathOnDisk(const std::string& directory, std::size_t& plannedLength) const {
+    plannedLength = 0;
     if (plannedMoves.empty()) return directory;
     const std::string key = upper.Of(directory);
     // The longest planned prefix counts: its value already holds the moves
@@ -79,7 +86,22 @@ std::string Renamer::PathOnDisk(const std::string& directory) const {
         onDisk = &planned->second;
         replaced = end;
     }
-    return onDisk ? *onDisk + directory.substr(replaced) : directory;
+    if (!onDisk) return directory;
+    plannedLength = onDisk->size();
+    return *onDisk + directory.substr(replaced);
+}
+
+// Whether a path on disk reaches, by its old name, a directory the check
+// plans to rename (beyond the part a planned rename gave): once restored,
+// nothing is there.
+bool Renamer::PlannedAway(const std::string& path, std::size_t plannedLength) const {
+    if (plannedAway.empty()) return false;
+    const std::string key = upper.Of(path);
+    for (std::size_t end = plannedLength + 1; end <= key.size(); ++end) {
+        if (end != key.size() && key[end] != '\\') continue;
+        if (plannedAway.count(key.substr(0, end))) return true;
+    }
+    return false;
 }
 
 // The item that bears the short name is the one to rename; an item that
@@ -135,7 +157,10 @@ RenameOutcome Renamer::Move(Target target, int index, const std::string& newName
     if (mode == RenameMode::Check) {
         handle.Close();
         dir.Rename(index, newName, false, "");
-        if (item.isDirectory) plannedMoves[upper.Of(paths::Join(target.virtualPath, newName))] = from;
+        if (item.isDirectory) {
+            plannedMoves[upper.Of(paths::Join(target.virtualPath, newName))] = from;
+            plannedAway.insert(upper.Of(from));
+        }
         return Outcome(Kind::WouldRename);
     }
     std::string leftAs;

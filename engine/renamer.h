@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/disk_view.h"
@@ -43,7 +44,8 @@ private:
     };
 
     Root& RootFor(const std::string& text);
-    std::string PathOnDisk(const std::string& directory) const;
+    std::string PathOnDisk(const std::string& directory, std::size_t& plannedLength) const;
+    bool PlannedAway(const std::string& path, std::size_t plannedLength) const;
     RenameOutcome Restore(const NameEntry& entry, Target target, bool ambiguous);
     RenameOutcome InPlace(Target target);
     RenameOutcome Spoil(const NameEntry& entry, Target target, bool ambiguous);
@@ -62,4 +64,8 @@ private:
     // The check's planned directory renames: the entry's path of a renamed
     // directory (upper case) and where that directory still is on disk.
     std::unordered_map<std::string, std::string> plannedMoves;
+    // ... and the paths on disk they take away (upper case), where a check
+    // finds nothing, as the restore would.
+    std::unordered_set<std::string> plannedAway;
+    DirectoryState goneDirectory;
 };
