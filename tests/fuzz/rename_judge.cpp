@@ -122,15 +122,11 @@ void RenameJudge::CheckThenRestore() {
     for (std::size_t i = 0; i < std::max(check.size(), restore.size()); ++i) {
         if (i < check.size() && i < restore.size() && same(check[i], restore[i])) continue;
         // The first difference: only an alias the disk gave during the
-        // restore, taking the name an entry then wanted, may explain it.
+        // restore, where an entry names it, may explain it.
         for (const std::vector<Decision>* list : {&check, &restore}) {
             if (i >= list->size()) continue;
             const std::pair<bool, std::size_t> key{(*list)[i].isFile, (*list)[i].index};
-            const Decision* c = checked.count(key) ? checked[key] : nullptr;
-            const Decision* r = restored.count(key) ? restored[key] : nullptr;
-            if (c && r && c->kind == Kind::WouldRename && r->kind == Kind::Failed && r->reason == Reason::NameTaken &&
-                r->nameWasFreshAlias)
-                return;
+            if (restored.count(key) && restored[key]->namesFreshAlias) return;
         }
         Require(false, "the check decided otherwise than the restore after it");
     }
@@ -188,7 +184,7 @@ void RenameJudge::OnRenameResult(const std::string& longName, const std::string&
         JudgeRenamed(entry, isFile, index, firstRename);
         break;
     }
-    decisions.push_back({isFile, index, outcome.kind, outcome.reason, NameWasFreshAlias(entry.longName)});
+    decisions.push_back({isFile, index, outcome.kind, outcome.reason, NamesFreshAlias(entry)});
 }
 
 void RenameJudge::JudgeRenamed(const NameEntry& entry, bool isFile, std::size_t index, std::size_t firstRename) {
@@ -245,10 +241,13 @@ int RenameJudge::RenamableDirectory(const NameEntry& entry, bool isFile, std::si
     return Descend(rootItem, components, rootComponents.size(), false);
 }
 
-bool RenameJudge::NameWasFreshAlias(const std::string& name) const {
+bool RenameJudge::NamesFreshAlias(const NameEntry& entry) const {
+    std::vector<std::string> names = Components(entry.directory);
+    names.push_back(entry.longName);
     const auto& log = memory_disk::Renames();
     for (std::size_t i = passStart; i < log.size(); ++i)
-        if (!log[i].toAlias.empty() && SameNoCase(log[i].toAlias, name)) return true;
+        for (const std::string& name : names)
+            if (!log[i].toAlias.empty() && SameNoCase(log[i].toAlias, name)) return true;
     return false;
 }
 

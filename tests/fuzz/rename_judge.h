@@ -41,9 +41,9 @@ private:
         std::size_t index;
         RenameOutcome::Kind kind;
         Reason reason;
-        // The name to give was an alias the disk gave during the pass: no
-        // check can foresee that.
-        bool nameWasFreshAlias;
+        // The entry's long name or a directory on its way is an alias the
+        // disk gave during the pass: no check can foresee that.
+        bool namesFreshAlias;
     };
 
     std::vector<Decision> RunPass(Pass pass);
@@ -51,7 +51,7 @@ private:
     void JudgeAlreadyInPlace(const NameEntry& entry) const;
     // The directory in which the rules let the entry's item be renamed, or none.
     int RenamableDirectory(const NameEntry& entry, bool isFile, std::size_t index) const;
-    bool NameWasFreshAlias(const std::string& name) const;
+    bool NamesFreshAlias(const NameEntry& entry) const;
     bool IsNeededName(const std::string& directory, const std::string& name) const;
     void JudgeDisk() const;
 
