@@ -61,10 +61,17 @@ void DirectoryState::Rename(int index, const std::string& newName, bool aliasKno
     }
     item.exact = true;
     item.name = newName;
+    item.diskName = newName;
     item.alias = aliasKnown ? alias : std::string();
     item.aliasKnown = aliasKnown;
     byName.emplace(upper->Of(item.name), index);
     if (!item.alias.empty()) byAlias.emplace(upper->Of(item.alias), index);
+}
+
+void DirectoryState::Plan(int index, const std::string& newName) {
+    const std::string onDisk = items[static_cast<std::size_t>(index)].diskName;
+    Rename(index, newName, false, "");
+    items[static_cast<std::size_t>(index)].diskName = onDisk;
 }
 
 DirectoryState& DiskView::Directory(const std::string& path) {
@@ -79,7 +86,8 @@ DirectoryState& DiskView::Directory(const std::string& path) {
     } else {
         fs::ListedItem listed;
         while (listing.Next(listed))
-            items.push_back({listed.name, listed.alias, listed.exact, listed.isDirectory, listed.isLink, true});
+            items.push_back(
+                {listed.name, listed.alias, listed.exact, listed.isDirectory, listed.isLink, true, listed.name});
     }
     state.Fill(std::move(items), upper);
     return state;

@@ -18,6 +18,8 @@ struct DiskItem {
     bool isLink = false;
     // An item this pass renamed has an alias the system chose afresh.
     bool aliasKnown = true;
+    // The name on disk, which a check's planned rename leaves as it was.
+    std::string diskName;
 };
 
 // Found items: an index into `items`, or one of these.
@@ -50,6 +52,8 @@ public:
 
     void Fill(std::vector<DiskItem> listed, const fs::UpperCase& upper);
     void Rename(int index, const std::string& newName, bool aliasKnown, const std::string& alias);
+    // A check's rename: the view takes the new name, the disk keeps the old.
+    void Plan(int index, const std::string& newName);
 
 private:
     const fs::UpperCase* upper = nullptr;

@@ -152,11 +152,11 @@ RenameOutcome Renamer::Move(Target target, int index, const std::string& newName
     fs::OpenItem handle;
     RenameOutcome refusal;
     if (!MayRename(target, index, handle, refusal)) return refusal;
-    const std::string from = paths::Join(target.path, item.name);
+    const std::string from = paths::Join(target.path, item.diskName);
     const std::string to = paths::Join(target.path, newName);
     if (mode == RenameMode::Check) {
         handle.Close();
-        dir.Rename(index, newName, false, "");
+        dir.Plan(index, newName);
         if (item.isDirectory) {
             plannedMoves[upper.Of(paths::Join(target.virtualPath, newName))] = from;
             plannedAway.insert(upper.Of(from));
@@ -164,7 +164,8 @@ RenameOutcome Renamer::Move(Target target, int index, const std::string& newName
         return Outcome(Kind::WouldRename);
     }
     std::string leftAs;
-    fs::Error error = viaTemporary ? RenameViaTemporary(handle, target, item.name, newName, leftAs) : handle.RenameTo(to);
+    fs::Error error = viaTemporary ? RenameViaTemporary(handle, target, item.diskName, newName, leftAs)
+                                   : handle.RenameTo(to);
     handle.Close();
     if (error) {
         RenameOutcome failed = Failed(error);
@@ -202,7 +203,7 @@ bool Renamer::MayRename(Target target, int index, fs::OpenItem& handle, RenameOu
         return false;
     }
     if (!LiesInPlace(target, refusal)) return false;
-    if (fs::Error error = handle.Open(paths::Join(target.path, item.name))) {
+    if (fs::Error error = handle.Open(paths::Join(target.path, item.diskName))) {
         refusal = Failed(error);
         return false;
     }
@@ -212,7 +213,7 @@ bool Renamer::MayRename(Target target, int index, fs::OpenItem& handle, RenameOu
         refusal = Failed(error);
         return false;
     }
-    if (!fs::SameLocation(location, fs::Append(target.directory.location, item.name))) {
+    if (!fs::SameLocation(location, fs::Append(target.directory.location, item.diskName))) {
         refusal = Failed(Reason::Link);
         return false;
     }
