@@ -32,7 +32,7 @@ void Rebuild() {
     const int photos = Add(tree, "Summer Photos", true);
     Add(photos, "Beach.jpg", false);
     Add(tree, At(photos).alias, false);
-    Add(tree, "\xCE\xF2\xF7\xB8\xF2 \xE7\xE0 \xE3\xEE\xE4.txt", false);  // "Отчёт за год.txt" in code page 1251
+    Add(tree, "\xCE\xF2\xF7\xB8\xF2 \xE7\xE0 \xE3\xEE\xE4.txt", false);  // "Отчёт за год.txt", code page 1251
     // A name the code page cannot hold: listed with "?", reachable only by
     // its alias.
     At(Add(tree, "Caf? Menu.txt", false)).exact = false;

@@ -205,8 +205,8 @@ void RenameJudge::JudgeRenamed(const NameEntry& entry, bool isFile, std::size_t 
     Require(change.fromParent == directory && change.toParent == directory,
             "renamed an item that is not in the entry's directory");
     Require(change.toName == target, "reported renamed, but the item bears another name");
-    const bool named = spoil ? SameNoCase(change.fromName, entry.longName)
-                             : SameNoCase(change.fromName, entry.shortName) || SameNoCase(change.fromName, entry.longName);
+    const bool named = SameNoCase(change.fromName, entry.longName) ||
+                       (!spoil && SameNoCase(change.fromName, entry.shortName));
     Require(named, "renamed an item whose own name is not the entry's");
     const auto& log = memory_disk::Renames();
     for (std::size_t i = firstRename; i + 1 < log.size(); ++i)
@@ -277,7 +277,8 @@ void RenameJudge::JudgeDisk() const {
         const memory_disk::Item& item = items[i];
         Require(item.parent == original[i].parent, "an item moved to another directory");
         const bool belowRoot = rootItem != kNone && memory_disk::IsAtOrBelow(item.parent, rootItem);
-        if (!belowRoot || item.IsLink()) Require(item.name == original[i].name, "an item outside the Root, or a link, was renamed");
+        if (!belowRoot || item.IsLink())
+            Require(item.name == original[i].name, "an item outside the Root, or a link, was renamed");
         if (item.exact && item.parent != kNone)
             Require(memory_disk::FindChild(item.parent, item.name) == static_cast<int>(i),
                     "an item is no longer found under its own name");
