@@ -144,14 +144,13 @@ int Follow(int item) {
 const std::vector<Rename>& Renames() { return renames; }
 
 int FindChild(int directory, const std::string& name) {
-    const std::string upper = Upper(name);
     int ownNoCase = kNone, alias = kNone;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         if (item.parent != directory) continue;
         if (item.exact && item.name == name) return static_cast<int>(i);
-        if (item.exact && ownNoCase == kNone && Upper(item.name) == upper) ownNoCase = static_cast<int>(i);
-        if (alias == kNone && !item.alias.empty() && Upper(item.alias) == upper) alias = static_cast<int>(i);
+        if (item.exact && ownNoCase == kNone && EqualNoCase(item.name, name)) ownNoCase = static_cast<int>(i);
+        if (alias == kNone && !item.alias.empty() && EqualNoCase(item.alias, name)) alias = static_cast<int>(i);
     }
     return ownNoCase != kNone ? ownNoCase : alias;
 }
@@ -227,6 +226,13 @@ std::string Upper(const std::string& text) {
     std::string upper = text;
     for (char& c : upper) c = UpperChar(c);
     return upper;
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (UpperChar(a[i]) != UpperChar(b[i])) return false;
+    return true;
 }
 
 bool IsShortName(const std::string& name) {

@@ -67,6 +67,7 @@ fs::Error Move(int item, int directory, const std::string& name);
 bool IsAtOrBelow(int directory, int item);
 
 std::string Upper(const std::string& text);
+bool EqualNoCase(const std::string& a, const std::string& b);
 // A valid 8.3 name, which is its own short name.
 bool IsShortName(const std::string& name);
 // The alias the disk gives a long name: four characters, "~", three of a

@@ -35,13 +35,12 @@ std::wstring Widen(const std::string& text) {
 // What FindFirstFile of one name answers: the item with exactly that name,
 // else the first in listing order whose name or alias matches without case.
 int FindListed(int directory, const std::string& name) {
-    const std::string upper = memory_disk::Upper(name);
     int first = memory_disk::kNone;
     for (int child : memory_disk::Children(directory)) {
         const memory_disk::Item& item = At(child);
         if (item.exact && item.name == name) return child;
-        const bool matches = (item.exact && memory_disk::Upper(item.name) == upper) ||
-                             (!item.alias.empty() && memory_disk::Upper(item.alias) == upper);
+        const bool matches = (item.exact && memory_disk::EqualNoCase(item.name, name)) ||
+                             (!item.alias.empty() && memory_disk::EqualNoCase(item.alias, name));
         if (matches && first == memory_disk::kNone) first = child;
     }
     return first;
@@ -186,7 +185,7 @@ UpperCase::UpperCase() {
         upper[c] = static_cast<unsigned char>(memory_disk::Upper(std::string(1, static_cast<char>(c)))[0]);
 }
 
-bool UpperCase::Equal(const std::string& a, const std::string& b) const { return Of(a) == Of(b); }
+bool UpperCase::Equal(const std::string& a, const std::string& b) const { return memory_disk::EqualNoCase(a, b); }
 
 std::string UpperCase::Of(const std::string& text) const {
     std::string result = text;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace {
@@ -32,7 +33,7 @@ bool HasControlCharacter(const std::string& text) {
     return false;
 }
 
-bool SameNoCase(const std::string& a, const std::string& b) { return memory_disk::Upper(a) == memory_disk::Upper(b); }
+bool SameNoCase(const std::string& a, const std::string& b) { return memory_disk::EqualNoCase(a, b); }
 
 // Walks down from `item` by names as they are on disk, own names or aliases,
 // without "." or ".." or anything the platform would rewrite; through links
@@ -91,19 +92,20 @@ RenameJudge::RenameJudge(NameBackup& engine, const std::string* root)
         if (IsDrive(rootComponents[0])) rootItem = Descend(memory_disk::kDriveRoot, rootComponents, 1, true);
     }
     // Entries of one directory with one short name and different long names.
+    std::map<std::pair<std::string, std::string>, std::set<std::string>> longNames;
+    auto keyOf = [](const NameEntry& entry) {
+        return std::make_pair(memory_disk::Upper(entry.directory), memory_disk::Upper(entry.shortName));
+    };
+    for (bool isFile : {false, true}) {
+        for (std::size_t i = 0; i < engine.GetEntryCount(isFile); ++i) {
+            const NameEntry& entry = engine.GetEntry(isFile, i);
+            longNames[keyOf(entry)].insert(memory_disk::Upper(entry.longName));
+        }
+    }
     for (bool isFile : {false, true}) {
         ambiguous[isFile].assign(engine.GetEntryCount(isFile), false);
-        for (std::size_t i = 0; i < engine.GetEntryCount(isFile); ++i) {
-            const NameEntry& a = engine.GetEntry(isFile, i);
-            for (bool otherIsFile : {false, true}) {
-                for (std::size_t j = 0; j < engine.GetEntryCount(otherIsFile) && !ambiguous[isFile][i]; ++j) {
-                    const NameEntry& b = engine.GetEntry(otherIsFile, j);
-                    ambiguous[isFile][i] = SameNoCase(a.directory, b.directory) &&
-                                           SameNoCase(a.shortName, b.shortName) &&
-                                           !SameNoCase(a.longName, b.longName);
-                }
-            }
-        }
+        for (std::size_t i = 0; i < engine.GetEntryCount(isFile); ++i)
+            ambiguous[isFile][i] = longNames[keyOf(engine.GetEntry(isFile, i))].size() > 1;
     }
 }
 
