@@ -64,6 +64,10 @@ RenameOutcome Renamer::Attempt(const NameEntry& entry, bool isFile, std::size_t 
     const std::string path = PathOnDisk(entry.directory, plannedLength);
     DirectoryState& directory = PlannedAway(path, plannedLength) ? goneDirectory : view.Directory(path);
     Target target{directory, path, entry.directory, root, !isFile};
+    // A directory that is not where the entry says holds nothing of the
+    // entry's, whatever it lists: it is refused before any look at its items.
+    RenameOutcome refusal;
+    if (directory.Listed() && !LiesInPlace(target, refusal)) return refusal;
     const bool ambiguous = facts.IsAmbiguous(isFile, index);
     return mode == RenameMode::Spoil ? Spoil(entry, target, ambiguous) : Restore(entry, target, ambiguous);
 }
@@ -110,27 +114,19 @@ bool Renamer::PlannedAway(const std::string& path, std::size_t plannedLength) co
 RenameOutcome Renamer::Restore(const NameEntry& entry, Target target, bool ambiguous) {
     DirectoryState& dir = target.directory;
     if (ambiguous)
-        return dir.Listed() && dir.FindExact(entry.longName) >= 0 ? InPlace(target) : Failed(Reason::Ambiguous);
+        return dir.Listed() && dir.FindExact(entry.longName) >= 0 ? Outcome(Kind::AlreadyInPlace)
+                                                                   : Failed(Reason::Ambiguous);
     if (!dir.Listed()) return Failed(dir.listError);
     const int bearer = dir.FindOwnName(entry.shortName);
     if (bearer == kSeveralItems) return Failed(Reason::Ambiguous);
     if (bearer >= 0) return Move(target, bearer, entry.longName, false);
-    if (dir.FindExact(entry.longName) >= 0) return InPlace(target);
+    if (dir.FindExact(entry.longName) >= 0) return Outcome(Kind::AlreadyInPlace);
     // The long name in another case: only through another name does a
     // rename change the case of a name on every file system.
     const int caseOnly = dir.FindOwnName(entry.longName);
     if (caseOnly >= 0) return Move(target, caseOnly, entry.longName, true);
     if (dir.FindAlias(entry.shortName) >= 0) return Failed(Reason::OtherItem);
     return Failed(Reason::NotFound);
-}
-
-// An item that bears its long name needs nothing, but only where the entry
-// says: a directory reached through a link, or by another spelling, is not
-// the entry's.
-RenameOutcome Renamer::InPlace(Target target) {
-    RenameOutcome refusal;
-    if (!LiesInPlace(target, refusal)) return refusal;
-    return Outcome(Kind::AlreadyInPlace);
 }
 
 RenameOutcome Renamer::Spoil(const NameEntry& entry, Target target, bool ambiguous) {
@@ -202,7 +198,6 @@ bool Renamer::MayRename(Target target, int index, fs::OpenItem& handle, RenameOu
         refusal = Failed(Reason::Link);
         return false;
     }
-    if (!LiesInPlace(target, refusal)) return false;
     if (fs::Error error = handle.Open(paths::Join(target.path, item.diskName))) {
         refusal = Failed(error);
         return false;

@@ -47,7 +47,6 @@ private:
     std::string PathOnDisk(const std::string& directory, std::size_t& plannedLength) const;
     bool PlannedAway(const std::string& path, std::size_t plannedLength) const;
     RenameOutcome Restore(const NameEntry& entry, Target target, bool ambiguous);
-    RenameOutcome InPlace(Target target);
     RenameOutcome Spoil(const NameEntry& entry, Target target, bool ambiguous);
     RenameOutcome Move(Target target, int index, const std::string& newName, bool viaTemporary);
     // Whether the item may be renamed at all; opens it into `handle`.
