@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/file_system.h"
@@ -45,7 +46,7 @@ public:
     // to it without case; kSeveralItems when more than one is.
     int FindOwnName(const std::string& name) const;
     // An item other than `except` whose own name or known alias is `name`
-    // without case.
+    // without case, or an item outside the code page that may bear it.
     bool NameTakenByOther(const std::string& name, int except) const;
     // An item whose known alias is `name` without case.
     int FindAlias(const std::string& name) const;
@@ -59,6 +60,9 @@ private:
     const fs::UpperCase* upper = nullptr;
     std::unordered_multimap<std::string, int> byName;   // upper-case own names
     std::unordered_multimap<std::string, int> byAlias;  // upper-case known aliases
+    // Upper-case names and aliases of items whose names the code page cannot
+    // hold: they match no entry, but take their names on disk all the same.
+    std::unordered_set<std::string> takenByInexact;
 };
 
 class DiskView {
