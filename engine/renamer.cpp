@@ -119,7 +119,13 @@ RenameOutcome Renamer::Restore(const NameEntry& entry, Target target, bool ambig
     if (!dir.Listed()) return Failed(dir.listError);
     const int bearer = dir.FindOwnName(entry.shortName);
     if (bearer == kSeveralItems) return Failed(Reason::Ambiguous);
-    if (bearer >= 0) return Move(target, bearer, entry.longName, false);
+    if (bearer >= 0) {
+        const std::string& name = dir.items[static_cast<std::size_t>(bearer)].name;
+        if (name == entry.longName) return Outcome(Kind::AlreadyInPlace);
+        // A short name that is the long name in another case: only through
+        // another name does the case change.
+        return Move(target, bearer, entry.longName, upper.Equal(name, entry.longName));
+    }
     if (dir.FindExact(entry.longName) >= 0) return Outcome(Kind::AlreadyInPlace);
     // The long name in another case: only through another name does a
     // rename change the case of a name on every file system.
