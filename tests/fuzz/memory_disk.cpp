@@ -8,7 +8,7 @@ namespace {
 
 // The system's codes for the failures the disk gives.
 constexpr unsigned long kFileNotFound = 2, kPathNotFound = 3, kAccessDenied = 5, kInvalidDrive = 15,
-                        kBadNetPath = 53, kInvalidName = 123, kAlreadyExists = 183, kNotDirectory = 267;
+                        kBadNetPath = 53, kInvalidName = 123, kAlreadyExists = 183;
 
 // Where relative, drive-relative and root-relative paths start.
 const char kCurrentDirectory[] = "\\Outside";
@@ -176,8 +176,9 @@ fs::Error ResolveParent(const std::string& path, int& directory, std::string& na
 
 fs::Error ResolveDirectory(const std::string& path, int& directory) {
     if (fs::Error error = Resolve(path, true, directory)) return error;
+    // Wine answers a file listed as a directory as an invalid name.
     if (!items[static_cast<std::size_t>(directory)].isDirectory)
-        return Fail(fs::ErrorKind::Unreachable, kNotDirectory);
+        return Fail(fs::ErrorKind::Unreachable, kInvalidName);
     return {};
 }
 
