@@ -32,13 +32,15 @@ RenameOutcome Failed(const fs::Error& error) {
 }
 
 constexpr unsigned kTemporaryTries = 16;
-constexpr unsigned long kPathNotFound = 3;  // the system's code for a missing directory
+// The system's codes for listing a missing directory, and a file.
+constexpr unsigned long kPathNotFound = 3, kInvalidName = 123;
 
 }  // namespace
 
 Renamer::Renamer(RenameMode mode, const fs::UpperCase& upper, const ModelFacts& facts)
     : mode(mode), upper(upper), facts(facts), view(upper) {
     goneDirectory.listError = {fs::ErrorKind::NotFound, kPathNotFound};
+    plannedFile.listError = {fs::ErrorKind::Unreachable, kInvalidName};
 }
 
 Renamer::Root& Renamer::RootFor(const std::string& text) {
@@ -62,7 +64,8 @@ RenameOutcome Renamer::Attempt(const NameEntry& entry, bool isFile, std::size_t 
 
     std::size_t plannedLength = 0;
     const std::string path = PathOnDisk(entry.directory, plannedLength);
-    DirectoryState& directory = PlannedAway(path, plannedLength) ? goneDirectory : view.Directory(path);
+    DirectoryState* planned = PlannedState(path, plannedLength);
+    DirectoryState& directory = planned ? *planned : view.Directory(path);
     Target target{directory, path, entry.directory, root, !isFile};
     // A directory that is not where the entry says holds nothing of the
     // entry's, whatever it lists: it is refused before any look at its items.
@@ -95,17 +98,39 @@ std::string Renamer::PathOnDisk(const std::string& directory, std::size_t& plann
     return *onDisk + directory.substr(replaced);
 }
 
-// Whether a path on disk reaches, by its old name, a directory the check
-// plans to rename (beyond the part a planned rename gave): once restored,
-// nothing is there.
-bool Renamer::PlannedAway(const std::string& path, std::size_t plannedLength) const {
-    if (plannedAway.empty()) return false;
+// During a check: what a path on disk lists once the plan is carried out,
+// where the plan changes it beyond the part a planned directory rename
+// gave: nothing at an item's old name or below a file, and a file where a
+// file will bear the name. None where the disk tells.
+DirectoryState* Renamer::PlannedState(const std::string& path, std::size_t plannedLength) {
+    if (plannedAway.empty()) return nullptr;
     const std::string key = upper.Of(path);
     for (std::size_t end = plannedLength + 1; end <= key.size(); ++end) {
         if (end != key.size() && key[end] != '\\') continue;
-        if (plannedAway.count(key.substr(0, end))) return true;
+        const std::string prefix = key.substr(0, end);
+        if (plannedFiles.count(prefix)) return end == key.size() ? &plannedFile : &goneDirectory;
+        if (plannedAway.count(prefix)) return &goneDirectory;
     }
-    return false;
+    return nullptr;
+}
+
+// The check's rename: its view and its plans take the new name, the disk
+// keeps the old; a name planned before for the item is given up again.
+void Renamer::Plan(Target target, int index, const std::string& newName) {
+    const DiskItem& item = target.directory.items[static_cast<std::size_t>(index)];
+    const std::string from = paths::Join(target.path, item.diskName);
+    if (item.name != item.diskName) {
+        if (item.isDirectory)
+            plannedMoves.erase(upper.Of(paths::Join(target.virtualPath, item.name)));
+        else
+            plannedFiles.erase(upper.Of(paths::Join(target.path, item.name)));
+    }
+    plannedAway.insert(upper.Of(from));
+    if (item.isDirectory)
+        plannedMoves[upper.Of(paths::Join(target.virtualPath, newName))] = from;
+    else
+        plannedFiles.insert(upper.Of(paths::Join(target.path, newName)));
+    target.directory.Plan(index, newName);
 }
 
 // The item that bears the short name is the one to rename; an item that
@@ -158,11 +183,7 @@ RenameOutcome Renamer::Move(Target target, int index, const std::string& newName
     const std::string to = paths::Join(target.path, newName);
     if (mode == RenameMode::Check) {
         handle.Close();
-        dir.Plan(index, newName);
-        if (item.isDirectory) {
-            plannedMoves[upper.Of(paths::Join(target.virtualPath, newName))] = from;
-            plannedAway.insert(upper.Of(from));
-        }
+        Plan(target, index, newName);
         return Outcome(Kind::WouldRename);
     }
     std::string leftAs;

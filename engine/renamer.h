@@ -45,7 +45,8 @@ private:
 
     Root& RootFor(const std::string& text);
     std::string PathOnDisk(const std::string& directory, std::size_t& plannedLength) const;
-    bool PlannedAway(const std::string& path, std::size_t plannedLength) const;
+    DirectoryState* PlannedState(const std::string& path, std::size_t plannedLength);
+    void Plan(Target target, int index, const std::string& newName);
     RenameOutcome Restore(const NameEntry& entry, Target target, bool ambiguous);
     RenameOutcome Spoil(const NameEntry& entry, Target target, bool ambiguous);
     RenameOutcome Move(Target target, int index, const std::string& newName, bool viaTemporary);
@@ -63,8 +64,8 @@ private:
     // The check's planned directory renames: the entry's path of a renamed
     // directory (upper case) and where that directory still is on disk.
     std::unordered_map<std::string, std::string> plannedMoves;
-    // ... and the paths on disk they take away (upper case), where a check
-    // finds nothing, as the restore would.
-    std::unordered_set<std::string> plannedAway;
-    DirectoryState goneDirectory;
+    // The paths on disk that the check's renames take away and where they
+    // put files (upper case), and what such paths list: nothing, or a file.
+    std::unordered_set<std::string> plannedAway, plannedFiles;
+    DirectoryState goneDirectory, plannedFile;
 };
