@@ -110,6 +110,16 @@ TEST_CASE("a check decides as the restore where its own plans change the names")
         CHECK(Succeeded(restored[1]));
         CHECK(ReadFile(m.tree / "Final Name.txt") == "twice");
     }
+    SUBCASE("a file's old name holds nothing, and its new name holds a file") {
+        WriteFile(m.tree / "x", "file");
+        m.Load(m.Line("File", "Inside Old.txt", "INSI~1.TXT", m.tree / "x") +
+               m.Line("File", "Inside New.txt", "INSI~2.TXT", m.tree / "readme.txt") +
+               m.Line("File", "readme.txt", "x", root));
+        const std::vector<std::string> restored = m.CheckThenRestore();
+        REQUIRE(restored.size() == 3);
+        CHECK(Succeeded(restored[0]));
+        CHECK(ReadFile(m.tree / "readme.txt") == "file");
+    }
     SUBCASE("a name that an item outside the code page has as alias is taken") {
         const std::wstring wideRoot(root.begin(), root.end());
         HANDLE file = CreateFileW((wideRoot + L"\\Caf\u00e9 Menu.txt").c_str(), GENERIC_WRITE, 0, nullptr,
