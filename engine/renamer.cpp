@@ -208,10 +208,10 @@ RenameOutcome Renamer::Move(Target target, int index, const std::string& newName
     // A new long name gets an alias the system chooses; a short name is its own.
     const bool aliasKnown = mode == RenameMode::Spoil;
     dir.Rename(index, newName, aliasKnown, "");
-    if (item.isDirectory) {
-        view.Forget(from);
-        view.Forget(to);
-    }
+    // What was seen at either path is out of date: a directory moved, or a
+    // file now stands where a listing found nothing, or no longer does.
+    view.Forget(from);
+    view.Forget(to);
     return Outcome(Kind::Renamed);
 }
 
