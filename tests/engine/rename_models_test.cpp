@@ -120,6 +120,14 @@ TEST_CASE("a check decides as the restore where its own plans change the names")
         CHECK(Succeeded(restored[0]));
         CHECK(ReadFile(m.tree / "readme.txt") == "file");
     }
+    SUBCASE("a path that listed nothing is read again once a file takes its name") {
+        WriteFile(m.tree / "readme.txt", "file");
+        // Backwards: the path t lists nothing, then readme.txt becomes t.
+        m.Load(m.Line("File", "t", "readme.txt", root) + m.Line("File", "Inside.txt", "INSI~1.TXT", m.tree / "t"));
+        const std::vector<std::string> restored = m.CheckThenRestore();
+        REQUIRE(restored.size() == 2);
+        CHECK(ReadFile(m.tree / "t") == "file");
+    }
     SUBCASE("a name that an item outside the code page has as alias is taken") {
         const std::wstring wideRoot(root.begin(), root.end());
         HANDLE file = CreateFileW((wideRoot + L"\\Caf\u00e9 Menu.txt").c_str(), GENERIC_WRITE, 0, nullptr,
