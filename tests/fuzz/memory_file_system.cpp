@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-// The host's code page is single-byte: UpperCase's double-byte flag is
-// never read here.
+// Some private fields of the Windows classes mean nothing here (the host's
+// code page is single-byte; a listing is a list in memory).
 #pragma clang diagnostic ignored "-Wunused-private-field"
 #include "engine/file_system.h"
 #include "memory_disk.h"
@@ -71,7 +71,6 @@ DirectoryListing::DirectoryListing(const std::string& dir) : current(new FindDat
         current->items.push_back({item.name, item.alias, item.exact, isDirectory, item.IsLink() && isDirectory});
     }
     handle = current;
-    haveCurrent = !current->items.empty();
 }
 
 DirectoryListing::~DirectoryListing() { delete current; }

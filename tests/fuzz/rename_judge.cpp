@@ -215,8 +215,8 @@ void RenameJudge::JudgeRenamed(const NameEntry& entry, bool isFile, std::size_t 
         Require(!IsNeededName(entry.directory, log[i].toName), "a temporary name is a name an entry needs");
 }
 
-// Nothing renamed; the disk shows the long name there (a link on the way
-// is not renamed, so the name may be reached through one).
+// Nothing renamed; the disk shows the long name there, in a directory that
+// lies in place below the Root.
 void RenameJudge::JudgeAlreadyInPlace(const NameEntry& entry) const {
     const std::vector<std::string> components = Components(entry.directory);
     Require(hasRoot && rootItem != kNone && !HasControlCharacter(entry.directory) &&
@@ -224,8 +224,8 @@ void RenameJudge::JudgeAlreadyInPlace(const NameEntry& entry) const {
             "an entry the rules refuse reported in place");
     for (std::size_t i = 0; i < rootComponents.size(); ++i)
         Require(SameNoCase(components[i], rootComponents[i]), "an entry outside the Root reported in place");
-    const int directory = Descend(rootItem, components, rootComponents.size(), true);
-    Require(directory != kNone, "an entry in no directory reported in place");
+    const int directory = Descend(rootItem, components, rootComponents.size(), false);
+    Require(directory != kNone, "an entry reported in place in a directory that is not in place");
     const int item = memory_disk::FindChild(directory, entry.longName);
     Require(item != kNone && memory_disk::Items()[static_cast<std::size_t>(item)].name == entry.longName,
             "reported in place, but the long name is not there");
