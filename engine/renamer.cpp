@@ -119,17 +119,22 @@ DirectoryState* Renamer::PlannedState(const std::string& path, std::size_t plann
 void Renamer::Plan(Target target, int index, const std::string& newName) {
     const DiskItem& item = target.directory.items[static_cast<std::size_t>(index)];
     const std::string from = paths::Join(target.path, item.diskName);
-    if (item.name != item.diskName) {
-        if (item.isDirectory)
-            plannedMoves.erase(upper.Of(paths::Join(target.virtualPath, item.name)));
-        else
-            plannedFiles.erase(upper.Of(paths::Join(target.path, item.name)));
-    }
     plannedAway.insert(upper.Of(from));
-    if (item.isDirectory)
-        plannedMoves[upper.Of(paths::Join(target.virtualPath, newName))] = from;
-    else
+    if (item.isDirectory) {
+        const std::string oldKey = upper.Of(paths::Join(target.virtualPath, item.name));
+        const std::string newKey = upper.Of(paths::Join(target.virtualPath, newName));
+        // Directories planned below the old name now lie below the new one
+        // (keys below a path sort from the path and "\" up to the path and "]").
+        const auto first = plannedMoves.lower_bound(oldKey + "\\"), last = plannedMoves.lower_bound(oldKey + "]");
+        const std::vector<std::pair<std::string, std::string>> below(first, last);
+        plannedMoves.erase(first, last);
+        plannedMoves.erase(oldKey);
+        for (const auto& [key, onDisk] : below) plannedMoves[newKey + key.substr(oldKey.size())] = onDisk;
+        plannedMoves[newKey] = from;
+    } else {
+        if (item.name != item.diskName) plannedFiles.erase(upper.Of(paths::Join(target.path, item.name)));
         plannedFiles.insert(upper.Of(paths::Join(target.path, newName)));
+    }
     target.directory.Plan(index, newName);
 }
 

@@ -7,7 +7,6 @@
 // renames nothing: it keeps its planned renames in its own view of the disk.
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -63,7 +62,7 @@ private:
     std::map<std::string, Root> roots;
     // The check's planned directory renames: the entry's path of a renamed
     // directory (upper case) and where that directory still is on disk.
-    std::unordered_map<std::string, std::string> plannedMoves;
+    std::map<std::string, std::string> plannedMoves;
     // The paths on disk that the check's renames take away and where they
     // put files (upper case), and what such paths list: nothing, or a file.
     std::unordered_set<std::string> plannedAway, plannedFiles;
