@@ -128,6 +128,20 @@ TEST_CASE("a check decides as the restore where its own plans change the names")
         REQUIRE(restored.size() == 2);
         CHECK(ReadFile(m.tree / "t") == "file");
     }
+    SUBCASE("what is planned below a directory moves along when the directory is planned a new name") {
+        MakeDir(m.tree / "Program Files");
+        MakeDir(m.tree / "Program Files\\D");
+        WriteFile(m.tree / "Program Files\\D\\Inside.txt", "inside");
+        const std::string folder = m.tree / "Program Files";
+        // Backwards: D becomes Deeper Still, Program Files (its short name
+        // in capitals) becomes t; after that nothing is left under the
+        // name Program Files.
+        m.Load(m.Line("File", "Inside.txt", "INSI~1.TXT", folder + "\\Deeper Still") +
+               m.Line("File", "t", "PROGRAM FILES", root) + m.Line("Dir", "Deeper Still", "D", folder));
+        const std::vector<std::string> restored = m.CheckThenRestore();
+        REQUIRE(restored.size() == 3);
+        CHECK(ReadFile(m.tree / "t\\Deeper Still\\Inside.txt") == "inside");
+    }
     SUBCASE("a name that an item outside the code page has as alias is taken") {
         const std::wstring wideRoot(root.begin(), root.end());
         HANDLE file = CreateFileW((wideRoot + L"\\Caf\u00e9 Menu.txt").c_str(), GENERIC_WRITE, 0, nullptr,
