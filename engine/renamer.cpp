@@ -115,11 +115,15 @@ DirectoryState* Renamer::PlannedState(const std::string& path, std::size_t plann
 }
 
 // The check's rename: its view and its plans take the new name, the disk
-// keeps the old; a name planned before for the item is given up again.
+// keeps the old; names planned before for the item are given up again.
 void Renamer::Plan(Target target, int index, const std::string& newName) {
     const DiskItem& item = target.directory.items[static_cast<std::size_t>(index)];
     const std::string from = paths::Join(target.path, item.diskName);
     plannedAway.insert(upper.Of(from));
+    // An alias that is the item's alone goes with its old name: the system
+    // gives the new name one of its own.
+    if (!item.alias.empty() && !target.directory.NameTakenByOther(item.alias, index))
+        plannedAway.insert(upper.Of(paths::Join(target.path, item.alias)));
     if (item.isDirectory) {
         const std::string oldKey = upper.Of(paths::Join(target.virtualPath, item.name));
         const std::string newKey = upper.Of(paths::Join(target.virtualPath, newName));
