@@ -142,6 +142,17 @@ TEST_CASE("a check decides as the restore where its own plans change the names")
         REQUIRE(restored.size() == 3);
         CHECK(ReadFile(m.tree / "t\\Deeper Still\\Inside.txt") == "inside");
     }
+    SUBCASE("a directory's alias goes with its old name") {
+        MakeDir(m.tree / "Program Files");
+        WriteFile(m.tree / "Program Files\\U", "inside");
+        const std::string alias = AliasOf(m.tree / "Program Files");
+        // Backwards: Program Files (its short name in capitals) becomes t,
+        // which has no alias; then its old alias names nothing.
+        m.Load(m.Line("File", "Inside.txt", "U", m.tree / alias) + m.Line("File", "t", "PROGRAM FILES", root));
+        const std::vector<std::string> restored = m.CheckThenRestore();
+        REQUIRE(restored.size() == 2);
+        CHECK(ReadFile(m.tree / "t\\U") == "inside");
+    }
     SUBCASE("a name that an item outside the code page has as alias is taken") {
         const std::wstring wideRoot(root.begin(), root.end());
         HANDLE file = CreateFileW((wideRoot + L"\\Caf\u00e9 Menu.txt").c_str(), GENERIC_WRITE, 0, nullptr,
