@@ -19,8 +19,10 @@ void Rebuild() {
     const int deeper = Add(deep, "Deeper Still", true);
     Add(deeper, "Inner File Name.txt", false);
 
-    // Spoiled before: it bears what a backup file records as its short name.
+    // Spoiled before: it bears what a backup file records as its short name;
+    // another file bears the alias it gets back with its long name.
     Add(tree, "LONG~QQQ.TXT", false);
+    Add(tree, AliasFor("Long Lost Name.txt"), false);
     // Two names that share one alias, and a case-only pair, which shares one
     // by nature.
     const int report = Add(tree, "Report 0001 long.txt", false);
