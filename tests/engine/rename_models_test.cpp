@@ -191,3 +191,27 @@ TEST_CASE("a short name that is the long name in another case is restored to the
     REQUIRE(again.size() == 1);
     CHECK(again[0].find("|1 kind 1 ") != std::string::npos);
 }
+
+TEST_CASE("an item that can be neither renamed nor put back is reported under the temporary name it bears") {
+    LoadedModel m;
+    // The alias "Long Lost Name.txt" will get, borne by another file first.
+    WriteFile(m.tree / "Long Lost Name.txt", "");
+    const std::string alias = AliasOf(m.tree / "Long Lost Name.txt");
+    REQUIRE(DeleteFileA((m.tree / "Long Lost Name.txt").c_str()));
+    WriteFile(m.tree / "LOST.TXT", "lost");
+    WriteFile(m.tree / alias, "blocked");
+    // Backwards: LOST.TXT becomes Long Lost Name.txt and takes the alias;
+    // then the file bearing it can take its name in small letters (through
+    // a temporary name) no more than its old name back.
+    std::string lower = alias;
+    CharLowerBuffA(&lower[0], static_cast<DWORD>(lower.size()));
+    m.Load(m.Line("File", lower, alias, m.tree.Path()) +
+           m.Line("File", "Long Lost Name.txt", "LOST.TXT", m.tree.Path()));
+    m.engine.Restore();
+    REQUIRE(m.owner.outcomes.size() == 2);
+    const RenameOutcome& stranded = m.owner.outcomes[1];
+    CHECK_FALSE(stranded.Succeeded());
+    REQUIRE_FALSE(stranded.temporaryName.empty());
+    CHECK(ReadFile(m.tree / stranded.temporaryName) == "blocked");
+    CHECK(ReadFile(m.tree / "Long Lost Name.txt") == "lost");
+}
