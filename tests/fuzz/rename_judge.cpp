@@ -246,6 +246,7 @@ int RenameJudge::RenamableDirectory(const NameEntry& entry, bool isFile, std::si
 bool RenameJudge::NamesFreshAlias(const NameEntry& entry) const {
     std::vector<std::string> names = Components(entry.directory);
     names.push_back(entry.longName);
+    names.push_back(entry.shortName);
     const auto& log = memory_disk::Renames();
     for (std::size_t i = passStart; i < log.size(); ++i)
         for (const std::string& name : names)

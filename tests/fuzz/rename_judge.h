@@ -41,7 +41,7 @@ private:
         std::size_t index;
         RenameOutcome::Kind kind;
         Reason reason;
-        // The entry's long name or a directory on its way is an alias the
+        // A name of the entry, or a directory on its way, is an alias the
         // disk gave during the pass: no check can foresee that.
         bool namesFreshAlias;
     };
