@@ -186,7 +186,7 @@ void RenameJudge::OnRenameResult(const std::string& longName, const std::string&
         JudgeRenamed(entry, isFile, index, firstRename);
         break;
     }
-    decisions.push_back({isFile, index, outcome.kind, outcome.reason, NamesFreshAlias(entry)});
+    decisions.push_back({isFile, index, outcome.kind, outcome.reason, NamesFreshAlias(entry, firstRename)});
 }
 
 void RenameJudge::JudgeRenamed(const NameEntry& entry, bool isFile, std::size_t index, std::size_t firstRename) {
@@ -243,12 +243,14 @@ int RenameJudge::RenamableDirectory(const NameEntry& entry, bool isFile, std::si
     return Descend(rootItem, components, rootComponents.size(), false);
 }
 
-bool RenameJudge::NamesFreshAlias(const NameEntry& entry) const {
+// Aliases given before the entry's own renames: only those can have swayed
+// its decision.
+bool RenameJudge::NamesFreshAlias(const NameEntry& entry, std::size_t before) const {
     std::vector<std::string> names = Components(entry.directory);
     names.push_back(entry.longName);
     names.push_back(entry.shortName);
     const auto& log = memory_disk::Renames();
-    for (std::size_t i = passStart; i < log.size(); ++i)
+    for (std::size_t i = passStart; i < before; ++i)
         for (const std::string& name : names)
             if (!log[i].toAlias.empty() && SameNoCase(log[i].toAlias, name)) return true;
     return false;

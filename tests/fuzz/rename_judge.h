@@ -51,7 +51,7 @@ private:
     void JudgeAlreadyInPlace(const NameEntry& entry) const;
     // The directory in which the rules let the entry's item be renamed, or none.
     int RenamableDirectory(const NameEntry& entry, bool isFile, std::size_t index) const;
-    bool NamesFreshAlias(const NameEntry& entry) const;
+    bool NamesFreshAlias(const NameEntry& entry, std::size_t before) const;
     bool IsNeededName(const std::string& directory, const std::string& name) const;
     void JudgeDisk() const;
 
