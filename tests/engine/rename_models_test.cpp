@@ -135,12 +135,13 @@ TEST_CASE("a check decides as the restore where its own plans change the names")
         const std::string folder = m.tree / "Program Files";
         // Backwards: D becomes Deeper Still, Program Files (its short name
         // in capitals) becomes t; after that nothing is left under the
-        // name Program Files.
-        m.Load(m.Line("File", "Inside.txt", "INSI~1.TXT", folder + "\\Deeper Still") +
+        // name Program Files, and Deeper Still lies in t.
+        m.Load(m.Line("File", "Renamed Inside.txt", "Inside.txt", m.tree / "t\\Deeper Still") +
+               m.Line("File", "Inside.txt", "INSI~1.TXT", folder + "\\Deeper Still") +
                m.Line("File", "t", "PROGRAM FILES", root) + m.Line("Dir", "Deeper Still", "D", folder));
         const std::vector<std::string> restored = m.CheckThenRestore();
-        REQUIRE(restored.size() == 3);
-        CHECK(ReadFile(m.tree / "t\\Deeper Still\\Inside.txt") == "inside");
+        REQUIRE(restored.size() == 4);
+        CHECK(ReadFile(m.tree / "t\\Deeper Still\\Renamed Inside.txt") == "inside");
     }
     SUBCASE("a directory's alias goes with its old name") {
         MakeDir(m.tree / "Program Files");
