@@ -1,5 +1,6 @@
 #include "rename_judge.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -118,8 +119,7 @@ void RenameJudge::CheckThenRestore() {
         const Kind planned = c.kind == Kind::WouldRename ? Kind::Renamed : c.kind;
         return c.isFile == r.isFile && c.index == r.index && planned == r.kind && c.reason == r.reason;
     };
-    std::map<std::pair<bool, std::size_t>, const Decision*> checked, restored;
-    for (const Decision& d : check) checked[{d.isFile, d.index}] = &d;
+    std::map<std::pair<bool, std::size_t>, const Decision*> restored;
     for (const Decision& d : restore) restored[{d.isFile, d.index}] = &d;
     for (std::size_t i = 0; i < std::max(check.size(), restore.size()); ++i) {
         if (i < check.size() && i < restore.size() && same(check[i], restore[i])) continue;
