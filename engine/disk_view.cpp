@@ -22,6 +22,7 @@ int DirectoryState::FindOwnName(const std::string& name) const {
 
 bool DirectoryState::NameTakenByOther(const std::string& name, int except) const {
     const std::string key = upper->Of(name);
+    if (takenByInexact.count(key)) return true;
     for (const auto* map : {&byName, &byAlias}) {
         auto range = map->equal_range(key);
         for (auto it = range.first; it != range.second; ++it)
@@ -40,10 +41,15 @@ void DirectoryState::Fill(std::vector<DiskItem> listed, const fs::UpperCase& upp
     items = std::move(listed);
     byName.clear();
     byAlias.clear();
+    takenByInexact.clear();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const DiskItem& item = items[i];
         // A name the code page cannot hold matches no name of the model.
-        if (!item.exact) continue;
+        if (!item.exact) {
+            takenByInexact.insert(upperCase.Of(item.name));
+            if (!item.alias.empty()) takenByInexact.insert(upperCase.Of(item.alias));
+            continue;
+        }
         byName.emplace(upperCase.Of(item.name), static_cast<int>(i));
         if (!item.alias.empty()) byAlias.emplace(upperCase.Of(item.alias), static_cast<int>(i));
     }
@@ -61,17 +67,17 @@ void DirectoryState::Rename(int index, const std::string& newName, bool aliasKno
     }
     item.exact = true;
     item.name = newName;
-    item.onDisk = newName;
+    item.diskName = newName;
     item.alias = aliasKnown ? alias : std::string();
     item.aliasKnown = aliasKnown;
     byName.emplace(upper->Of(item.name), index);
     if (!item.alias.empty()) byAlias.emplace(upper->Of(item.alias), index);
 }
 
-void DirectoryState::PlanRename(int index, const std::string& newName) {
-    const std::string onDisk = items[static_cast<std::size_t>(index)].onDisk;
+void DirectoryState::Plan(int index, const std::string& newName) {
+    const std::string onDisk = items[static_cast<std::size_t>(index)].diskName;
     Rename(index, newName, false, "");
-    items[static_cast<std::size_t>(index)].onDisk = onDisk;
+    items[static_cast<std::size_t>(index)].diskName = onDisk;
 }
 
 DirectoryState& DiskView::Directory(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/file_system.h"
@@ -18,9 +19,8 @@ struct DiskItem {
     bool isLink = false;
     // An item this pass renamed has an alias the system chose afresh.
     bool aliasKnown = true;
-    // The name on disk: a check only plans renames, so its items keep the
-    // names they bear while the pass sees the planned ones.
-    std::string onDisk;
+    // The name on disk, which a check's planned rename leaves as it was.
+    std::string diskName;
 };
 
 // Found items: an index into `items`, or one of these.
@@ -46,20 +46,23 @@ public:
     // to it without case; kSeveralItems when more than one is.
     int FindOwnName(const std::string& name) const;
     // An item other than `except` whose own name or known alias is `name`
-    // without case.
+    // without case, or an item outside the code page that may bear it.
     bool NameTakenByOther(const std::string& name, int except) const;
     // An item whose known alias is `name` without case.
     int FindAlias(const std::string& name) const;
 
     void Fill(std::vector<DiskItem> listed, const fs::UpperCase& upper);
     void Rename(int index, const std::string& newName, bool aliasKnown, const std::string& alias);
-    // The pass sees the new name; the disk keeps the old one.
-    void PlanRename(int index, const std::string& newName);
+    // A check's rename: the view takes the new name, the disk keeps the old.
+    void Plan(int index, const std::string& newName);
 
 private:
     const fs::UpperCase* upper = nullptr;
     std::unordered_multimap<std::string, int> byName;   // upper-case own names
     std::unordered_multimap<std::string, int> byAlias;  // upper-case known aliases
+    // Upper-case names and aliases of items whose names the code page cannot
+    // hold: they match no entry, but take their names on disk all the same.
+    std::unordered_set<std::string> takenByInexact;
 };
 
 class DiskView {

@@ -337,6 +337,9 @@ std::size_t ReadOnlyFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t
     return total;
 }
 
+// Large blocks: a backup file is read in a few calls.
+std::size_t ReadOnlyFile::BlockSize() const { return ByteSource::BlockSize(); }
+
 UpperCase::UpperCase() {
     for (int c = 0; c < 256; ++c) {
         upper[c] = static_cast<unsigned char>(c);

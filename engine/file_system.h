@@ -126,6 +126,7 @@ public:
     Error Open(const std::string& path);
     std::uint64_t Length() override;
     std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override;
+    std::size_t BlockSize() const override;
 
 private:
     void* handle = nullptr;

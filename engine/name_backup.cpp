@@ -140,7 +140,9 @@ const std::string* NameBackup::RootOf(bool isFile, std::size_t index) const {
 
 // Backwards through the list, collecting failures; then backwards through
 // the failures, which retries them in record order: every directory after
-// its parent, so one retry sweep serves any depth.
+// its parent, so one retry sweep serves any depth. An item left under a
+// temporary name is reported at once: a retry would not find it, and the
+// report tells where it is.
 template <class Attempt, class BeginRetries>
 void NameBackup::RenamePass(bool isFile, std::vector<std::size_t>& failures, Attempt attempt,
                             BeginRetries beginRetries) {
@@ -152,7 +154,7 @@ void NameBackup::RenamePass(bool isFile, std::vector<std::size_t>& failures, Att
             break;
         }
         RenameOutcome result = attempt(isFile, i);
-        if (result.Succeeded())
+        if (result.Succeeded() || !result.temporaryName.empty())
             ReportRename(isFile, i, result);
         else
             failures.push_back(i);

@@ -32,11 +32,16 @@ RenameOutcome Failed(const fs::Error& error) {
 }
 
 constexpr unsigned kTemporaryTries = 16;
+// The system's codes for listing a missing directory, and a file.
+constexpr unsigned long kPathNotFound = 3, kInvalidName = 123;
 
 }  // namespace
 
 Renamer::Renamer(RenameMode mode, const fs::UpperCase& upper, const ModelFacts& facts)
-    : mode(mode), upper(upper), facts(facts), view(upper) {}
+    : mode(mode), upper(upper), facts(facts), view(upper) {
+    goneDirectory.listError = {fs::ErrorKind::NotFound, kPathNotFound};
+    plannedFile.listError = {fs::ErrorKind::Unreachable, kInvalidName};
+}
 
 void Renamer::BeginRetries() {
     if (mode != RenameMode::Check) view.ForgetAll();
@@ -61,15 +66,24 @@ RenameOutcome Renamer::Attempt(const NameEntry& entry, bool isFile, std::size_t 
     std::vector<std::string_view> rootComponents(root.components.begin(), root.components.end());
     if (!paths::IsWithin(components, rootComponents, upper)) return Failed(Reason::OutsideRoot);
 
-    const std::string path = PathOnDisk(entry.directory);
-    Target target{view.Directory(path), path, entry.directory, root, !isFile};
+    std::size_t plannedLength = 0;
+    const std::string path = PathOnDisk(entry.directory, plannedLength);
+    DirectoryState* planned = PlannedState(path, plannedLength);
+    DirectoryState& directory = planned ? *planned : view.Directory(path);
+    Target target{directory, path, entry.directory, root, !isFile};
+    // A directory that is not where the entry says holds nothing of the
+    // entry's, whatever it lists: it is refused before any look at its items.
+    RenameOutcome refusal;
+    if (directory.Listed() && !LiesInPlace(target, refusal)) return refusal;
     const bool ambiguous = facts.IsAmbiguous(isFile, index);
     return mode == RenameMode::Spoil ? Spoil(entry, target, ambiguous) : Restore(entry, target, ambiguous);
 }
 
 // Where a directory of the model is on disk: the same path, but during a
 // check the directories it plans to rename still bear their short names.
-std::string Renamer::PathOnDisk(const std::string& directory) const {
+// `plannedLength`: how much of the result a planned rename gave.
+std::string Renamer::PathOnDisk(const std::string& directory, std::size_t& plannedLength) const {
+    plannedLength = 0;
     if (plannedMoves.empty()) return directory;
     const std::string key = upper.Of(directory);
     // The longest planned prefix counts: its value already holds the moves
@@ -83,7 +97,53 @@ std::string Renamer::PathOnDisk(const std::string& directory) const {
         onDisk = &planned->second;
         replaced = end;
     }
-    return onDisk ? *onDisk + directory.substr(replaced) : directory;
+    if (!onDisk) return directory;
+    plannedLength = onDisk->size();
+    return *onDisk + directory.substr(replaced);
+}
+
+// During a check: what a path on disk lists once the plan is carried out,
+// where the plan changes it beyond the part a planned directory rename
+// gave: nothing at an item's old name or below a file, and a file where a
+// file will bear the name. None where the disk tells.
+DirectoryState* Renamer::PlannedState(const std::string& path, std::size_t plannedLength) {
+    if (plannedAway.empty()) return nullptr;
+    const std::string key = upper.Of(path);
+    for (std::size_t end = plannedLength + 1; end <= key.size(); ++end) {
+        if (end != key.size() && key[end] != '\\') continue;
+        const std::string prefix = key.substr(0, end);
+        if (plannedFiles.count(prefix)) return end == key.size() ? &plannedFile : &goneDirectory;
+        if (plannedAway.count(prefix)) return &goneDirectory;
+    }
+    return nullptr;
+}
+
+// The check's rename: its view and its plans take the new name, the disk
+// keeps the old; names planned before for the item are given up again.
+void Renamer::Plan(Target target, int index, const std::string& newName) {
+    const DiskItem& item = target.directory.items[static_cast<std::size_t>(index)];
+    const std::string from = paths::Join(target.path, item.diskName);
+    plannedAway.insert(upper.Of(from));
+    // An alias that is the item's alone goes with its old name: the system
+    // gives the new name one of its own.
+    if (!item.alias.empty() && !target.directory.NameTakenByOther(item.alias, index))
+        plannedAway.insert(upper.Of(paths::Join(target.path, item.alias)));
+    if (item.isDirectory) {
+        const std::string oldKey = upper.Of(paths::Join(target.virtualPath, item.name));
+        const std::string newKey = upper.Of(paths::Join(target.virtualPath, newName));
+        // Directories planned below the old name now lie below the new one
+        // (keys below a path sort from the path and "\" up to the path and "]").
+        const auto first = plannedMoves.lower_bound(oldKey + "\\"), last = plannedMoves.lower_bound(oldKey + "]");
+        const std::vector<std::pair<std::string, std::string>> below(first, last);
+        plannedMoves.erase(first, last);
+        plannedMoves.erase(oldKey);
+        for (const auto& [key, onDisk] : below) plannedMoves[newKey + key.substr(oldKey.size())] = onDisk;
+        plannedMoves[newKey] = from;
+    } else {
+        if (item.name != item.diskName) plannedFiles.erase(upper.Of(paths::Join(target.path, item.name)));
+        plannedFiles.insert(upper.Of(paths::Join(target.path, newName)));
+    }
+    target.directory.Plan(index, newName);
 }
 
 // The item that bears the short name is the one to rename; an item that
@@ -97,7 +157,13 @@ RenameOutcome Renamer::Restore(const NameEntry& entry, Target target, bool ambig
     if (!dir.Listed()) return Failed(dir.listError);
     const int bearer = dir.FindOwnName(entry.shortName);
     if (bearer == kSeveralItems) return Failed(Reason::Ambiguous);
-    if (bearer >= 0) return Move(target, bearer, entry.longName, false);
+    if (bearer >= 0) {
+        const std::string& name = dir.items[static_cast<std::size_t>(bearer)].name;
+        if (name == entry.longName) return Outcome(Kind::AlreadyInPlace);
+        // A short name that is the long name in another case: only through
+        // another name does the case change.
+        return Move(target, bearer, entry.longName, upper.Equal(name, entry.longName));
+    }
     if (dir.FindExact(entry.longName) >= 0) return Outcome(Kind::AlreadyInPlace);
     // The long name in another case: only through another name does a
     // rename change the case of a name on every file system.
@@ -126,17 +192,16 @@ RenameOutcome Renamer::Move(Target target, int index, const std::string& newName
     fs::OpenItem handle;
     RenameOutcome refusal;
     if (!MayRename(target, index, handle, refusal)) return refusal;
-    const std::string from = paths::Join(target.path, item.onDisk);
+    const std::string from = paths::Join(target.path, item.diskName);
     const std::string to = paths::Join(target.path, newName);
     if (mode == RenameMode::Check) {
         handle.Close();
-        dir.PlanRename(index, newName);
-        if (item.isDirectory) plannedMoves[upper.Of(paths::Join(target.virtualPath, newName))] = from;
+        Plan(target, index, newName);
         return Outcome(Kind::WouldRename);
     }
     std::string leftAs;
-    fs::Error error =
-        viaTemporary ? RenameViaTemporary(handle, target, item.onDisk, newName, leftAs) : handle.RenameTo(to);
+    fs::Error error = viaTemporary ? RenameViaTemporary(handle, target, item.diskName, newName, leftAs)
+                                   : handle.RenameTo(to);
     handle.Close();
     if (error) {
         RenameOutcome failed = Failed(error);
@@ -156,10 +221,10 @@ RenameOutcome Renamer::Move(Target target, int index, const std::string& newName
     // A new long name gets an alias the system chooses; a short name is its own.
     const bool aliasKnown = mode == RenameMode::Spoil;
     dir.Rename(index, newName, aliasKnown, "");
-    if (item.isDirectory) {
-        view.Forget(from);
-        view.Forget(to);
-    }
+    // What was seen at either path is out of date: a directory moved, or a
+    // file now stands where a listing found nothing, or no longer does.
+    view.Forget(from);
+    view.Forget(to);
     return Outcome(Kind::Renamed);
 }
 
@@ -173,8 +238,7 @@ bool Renamer::MayRename(Target target, int index, fs::OpenItem& handle, RenameOu
         refusal = Failed(Reason::Link);
         return false;
     }
-    if (!LiesInPlace(target, refusal)) return false;
-    if (fs::Error error = handle.Open(paths::Join(target.path, item.onDisk))) {
+    if (fs::Error error = handle.Open(paths::Join(target.path, item.diskName))) {
         refusal = Failed(error);
         return false;
     }
@@ -184,7 +248,7 @@ bool Renamer::MayRename(Target target, int index, fs::OpenItem& handle, RenameOu
         refusal = Failed(error);
         return false;
     }
-    if (!fs::SameLocation(location, fs::Append(target.directory.location, item.onDisk))) {
+    if (!fs::SameLocation(location, fs::Append(target.directory.location, item.diskName))) {
         refusal = Failed(Reason::Link);
         return false;
     }
@@ -213,7 +277,10 @@ bool Renamer::LiesInPlace(Target target, RenameOutcome& refusal) {
         // to rename under their planned names, and on disk under their own.
         const std::vector<std::string_view> components = paths::AbsoluteComponents(target.virtualPath);
         for (std::size_t i = root.components.size(); dir.inPlace && i < components.size(); ++i) {
-            const DirectoryState& parent = view.Directory(PathOnDisk(path));
+            std::size_t plannedLength = 0;
+            const std::string parentPath = PathOnDisk(path, plannedLength);
+            const DirectoryState* planned = PlannedState(parentPath, plannedLength);
+            const DirectoryState& parent = planned ? *planned : view.Directory(parentPath);
             const std::string name(components[i]);
             const int step = parent.Listed() ? parent.FindOwnName(name) : kNoItem;
             if (!parent.Listed()) dir.locateError = parent.listError;
@@ -222,7 +289,7 @@ bool Renamer::LiesInPlace(Target target, RenameOutcome& refusal) {
                 dir.inPlace = false;
                 break;
             }
-            dir.location = fs::Append(dir.location, parent.items[static_cast<std::size_t>(step)].onDisk);
+            dir.location = fs::Append(dir.location, parent.items[static_cast<std::size_t>(step)].diskName);
             path = paths::Join(path, name);
         }
     }

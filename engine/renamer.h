@@ -7,7 +7,7 @@
 // renames nothing: it keeps its planned renames in its own view of the disk.
 #include <map>
 #include <string>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/disk_view.h"
@@ -46,7 +46,9 @@ private:
     };
 
     Root& RootFor(const std::string& text);
-    std::string PathOnDisk(const std::string& directory) const;
+    std::string PathOnDisk(const std::string& directory, std::size_t& plannedLength) const;
+    DirectoryState* PlannedState(const std::string& path, std::size_t plannedLength);
+    void Plan(Target target, int index, const std::string& newName);
     RenameOutcome Restore(const NameEntry& entry, Target target, bool ambiguous);
     RenameOutcome Spoil(const NameEntry& entry, Target target, bool ambiguous);
     RenameOutcome Move(Target target, int index, const std::string& newName, bool viaTemporary);
@@ -63,5 +65,9 @@ private:
     std::map<std::string, Root> roots;
     // The check's planned directory renames: the entry's path of a renamed
     // directory (upper case) and where that directory still is on disk.
-    std::unordered_map<std::string, std::string> plannedMoves;
+    std::map<std::string, std::string> plannedMoves;
+    // The paths on disk that the check's renames take away and where they
+    // put files (upper case), and what such paths list: nothing, or a file.
+    std::unordered_set<std::string> plannedAway, plannedFiles;
+    DirectoryState goneDirectory, plannedFile;
 };

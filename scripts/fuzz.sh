@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the backup-file reader for the host with libFuzzer and runs it.
+# Builds the fuzzer of backup files and rename passes for the host (clang,
+# libFuzzer, address and undefined-behaviour sanitizers) and runs it.
 #   scripts/fuzz.sh SECONDS [BUILD_DIR]
 # Crashes land in BUILD/fuzz/crashes; the committed seeds are never changed.
 set -euo pipefail
@@ -8,11 +9,10 @@ seconds=${1:?seconds to run}
 out=${2:-"$root/build"}/fuzz
 mkdir -p "$out/corpus" "$out/crashes"
 
-clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$root" -I"$root/tests/fuzz" \
-    "$root/tests/fuzz/load_fuzzer.cpp" "$root/tests/fuzz/memory_file_system.cpp" \
-    "$root/engine/name_backup.cpp" "$root/engine/backup_reader.cpp" "$root/engine/backup_file.cpp" \
-    -o "$out/load_fuzzer"
+# The fuzzer is a CMake project of its own; the engine's source list is shared.
+env -u CMAKE_TOOLCHAIN_FILE cmake -S "$root/tests/fuzz" -B "$out/build" -G Ninja \
+    -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$out/build"
 
-"$out/load_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$out/crashes/" "$out/corpus" "$root/tests/fuzz/corpus"
+"$out/build/backup_fuzzer" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -dict="$root/tests/fuzz/tree.dict" -artifact_prefix="$out/crashes/" "$out/corpus" "$root/tests/fuzz/corpus"

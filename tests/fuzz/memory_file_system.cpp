@@ -1,63 +1,188 @@
-// The engine's file-system module for a host build: the backup file is a
-// block of memory, and nothing else exists. Only the fuzzer uses it.
-#include "memory_file_system.h"
-
+// The engine's file-system module for the host build, over the in-memory
+// disk: it answers listings, opening, locating and renaming as the platform
+// does under Wine. Every backup file opened holds the fuzzer's input; the
+// disk takes no writes.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
-namespace {
-const unsigned char* fileBytes = nullptr;
-std::size_t fileLength = 0;
-}  // namespace
-
-void SetMemoryFile(const unsigned char* bytes, std::size_t length) {
-    fileBytes = bytes;
-    fileLength = length;
-}
+// Some private fields of the Windows classes mean nothing here (the host's
+// code page is single-byte; a listing is a list in memory).
+#pragma clang diagnostic ignored "-Wunused-private-field"
+#include "engine/file_system.h"
+#include "memory_disk.h"
 
 namespace fs {
 
-struct DirectoryListing::FindData {};
+namespace {
 
-DirectoryListing::DirectoryListing(const std::string&) {}
-DirectoryListing::~DirectoryListing() = default;
-std::string DirectoryListing::FullPathOf(const std::string& name) const { return name; }
-bool DirectoryListing::Next(FoundItem&) { return false; }
+constexpr unsigned long kInvalidHandle = 6, kWriteProtect = 19, kSharingViolation = 32;
+constexpr unsigned long kAccessDenied = 5;
 
-bool FitsAnsiPath(const std::string& path) { return path.size() < 260; }
-bool FileExists(const std::string&) { return false; }
-void DeleteFileAt(const std::string&) {}
-bool MoveItem(const std::string&, const std::string&) { return false; }
-bool MoveItemToAlias(const std::string&, const std::string&) { return false; }
+using memory_disk::At;
 
-AppendFile::~AppendFile() = default;
-bool AppendFile::Open(const std::string&) { return false; }
-bool AppendFile::Append(const std::string&) { return false; }
-void AppendFile::Close() {}
+// An open item is the index of what it reached, plus one.
+void* HandleOf(int item) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(item) + 1); }
+int ItemOf(void* handle) { return static_cast<int>(reinterpret_cast<std::intptr_t>(handle) - 1); }
 
-ReadOnlyFile::~ReadOnlyFile() = default;
-bool ReadOnlyFile::Open(const std::string&) { return fileBytes != nullptr; }
-std::uint64_t ReadOnlyFile::Length() { return fileLength; }
-
-// Reads past the end of the input are a fault of the reader.
-std::size_t ReadOnlyFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t size) {
-    if (offset > fileLength || size > fileLength - offset) std::abort();
-    std::memcpy(buffer, fileBytes + offset, size);
-    return size;
+std::wstring Widen(const std::string& text) {
+    std::wstring wide;
+    for (char c : text) wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
+    return wide;
 }
 
-UpperCaseComparer::UpperCaseComparer() {
-    for (int c = 0; c < 256; ++c) upper[c] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+// What FindFirstFile of one name answers: the item with exactly that name,
+// else the first in listing order whose name or alias matches without case.
+int FindListed(int directory, const std::string& name) {
+    int first = memory_disk::kNone;
+    for (int child : memory_disk::Children(directory)) {
+        const memory_disk::Item& item = At(child);
+        if (item.exact && item.name == name) return child;
+        const bool matches = (item.exact && memory_disk::EqualNoCase(item.name, name)) ||
+                             (!item.alias.empty() && memory_disk::EqualNoCase(item.alias, name));
+        if (matches && first == memory_disk::kNone) first = child;
+    }
+    return first;
 }
 
-bool UpperCaseComparer::Equal(const std::string& a, const std::string& b) const {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper[static_cast<unsigned char>(a[i])] != upper[static_cast<unsigned char>(b[i])]) return false;
+}  // namespace
+
+struct DirectoryListing::FindData {
+    std::vector<ListedItem> items;
+    std::size_t next = 0;
+};
+
+DirectoryListing::DirectoryListing(const std::string& dir) : current(new FindData) {
+    int directory = memory_disk::kNone;
+    if (Error error = memory_disk::ResolveDirectory(dir, directory)) {
+        openError = error;
+        return;
+    }
+    if (At(directory).unlistable) {
+        openError = {ErrorKind::AccessDenied, kAccessDenied};
+        return;
+    }
+    for (int child : memory_disk::Children(directory)) {
+        const memory_disk::Item& item = At(child);
+        // Attributes describe a link's target; only a directory link shows
+        // that it is one.
+        const bool isDirectory = At(memory_disk::Follow(child)).isDirectory;
+        current->items.push_back({item.name, item.alias, item.exact, isDirectory, item.IsLink() && isDirectory});
+    }
+    handle = current;
+}
+
+DirectoryListing::~DirectoryListing() { delete current; }
+
+bool DirectoryListing::Next(ListedItem& item) {
+    if (!handle || current->next >= current->items.size()) return false;
+    item = current->items[current->next++];
     return true;
 }
 
+Location Append(const Location& location, const std::string& name) {
+    Location joined = location;
+    if (joined.path.empty() || joined.path.back() != L'\\') joined.path += L'\\';
+    joined.path += Widen(name);
+    return joined;
+}
+
+bool SameLocation(const Location& a, const Location& b) { return a.path == b.path; }
+
+Error LocateDirectory(const std::string& dir, Location& location) {
+    int directory = memory_disk::kNone;
+    if (Error error = memory_disk::ResolveDirectory(dir, directory)) return error;
+    location.path = memory_disk::RealPath(directory);
+    return {};
+}
+
+OpenItem::~OpenItem() { Close(); }
+
+// A link opens as its target, whatever the flags say.
+Error OpenItem::Open(const std::string& path) {
+    Close();
+    int item = memory_disk::kNone;
+    if (Error error = memory_disk::Resolve(path, true, item)) return error;
+    if (At(item).locked) return {ErrorKind::InUse, kSharingViolation};
+    handle = HandleOf(item);
+    return {};
+}
+
+Error OpenItem::Locate(Location& location) const {
+    if (!handle) return {ErrorKind::Other, kInvalidHandle};
+    location.path = memory_disk::RealPath(ItemOf(handle));
+    return {};
+}
+
+Error OpenItem::RenameTo(const std::string& path) {
+    if (!handle) return {ErrorKind::Other, kInvalidHandle};
+    int directory = memory_disk::kNone;
+    std::string name;
+    if (Error error = memory_disk::ResolveParent(path, directory, name)) return error;
+    return memory_disk::Move(ItemOf(handle), directory, name);
+}
+
+void OpenItem::Close() { handle = nullptr; }
+
+bool BearsName(const std::string& path, const std::string& name) {
+    int directory = memory_disk::kNone;
+    std::string last;
+    if (memory_disk::ResolveParent(path, directory, last)) return false;
+    const int found = FindListed(directory, last);
+    return found != memory_disk::kNone && At(found).name == name;
+}
+
+bool FileExists(const std::string& path) {
+    int item = memory_disk::kNone;
+    return !memory_disk::Resolve(path, true, item);
+}
+
+Error CopyReplacing(const std::string&, const std::string&) { return {ErrorKind::AccessDenied, kWriteProtect}; }
+
+WriteFile::~WriteFile() { Close(); }
+Error WriteFile::Create(const std::string&) { return {ErrorKind::AccessDenied, kWriteProtect}; }
+Error WriteFile::Append(const std::string&) { return {ErrorKind::Other, kInvalidHandle}; }
+Error WriteFile::CutTo(std::uint64_t) { return {ErrorKind::Other, kInvalidHandle}; }
+void WriteFile::Close() { handle = nullptr; }
+
+ReadOnlyFile::~ReadOnlyFile() = default;
+
+Error ReadOnlyFile::Open(const std::string&) {
+    handle = this;
+    return {};
+}
+
+std::uint64_t ReadOnlyFile::Length() { return memory_disk::BackupLength(); }
+
+// Reads past the end of the input are a fault of the reader.
+std::size_t ReadOnlyFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t size) {
+    const std::size_t length = memory_disk::BackupLength();
+    if (offset > length || size > length - offset) std::abort();
+    if (size) std::memcpy(buffer, memory_disk::BackupBytes() + offset, size);
+    return size;
+}
+
+// Small blocks, so that lines cross block edges.
+std::size_t ReadOnlyFile::BlockSize() const { return 64; }
+
+UpperCase::UpperCase() {
+    for (int c = 0; c < 256; ++c)
+        upper[c] = static_cast<unsigned char>(memory_disk::Upper(std::string(1, static_cast<char>(c)))[0]);
+}
+
+bool UpperCase::Equal(const std::string& a, const std::string& b) const { return memory_disk::EqualNoCase(a, b); }
+
+std::string UpperCase::Of(const std::string& text) const {
+    std::string result = text;
+    for (char& c : result) c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
+    return result;
+}
+
 bool IsLeadByte(char) { return false; }
+
+std::string DescribeError(unsigned long code) { return "error " + std::to_string(code); }
+
 void ShowErrorBox(const std::string&, const std::string&) {}
 
 }  // namespace fs

@@ -1,0 +1,101 @@
+// Feeds arbitrary bytes to the engine as a backup file: Load is held against
+// a plain reference reader, then the loaded model is restored, spoiled and
+// checked on a fresh in-memory tree, each pass judged against the disk.
+// The text before the first LF, which no load reads, chooses the passes:
+// R restore, S spoil, C a check and then a restore, any other byte by its
+// value; at most four. An empty first line gives spoil, check, restore.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/name_backup.h"
+#include "memory_disk.h"
+#include "reference_reader.h"
+#include "rename_judge.h"
+
+namespace {
+
+class LoadObserver : public NameBackupOwner {
+public:
+    explicit LoadObserver(const NameBackup& engine) : engine(engine) {}
+    std::vector<std::string> entries;
+    int files = 0, dirs = 0;
+    bool finished = false;
+
+    void OnScanStarted() override { std::abort(); }
+    void OnDirectoryScanned(const std::string&, const std::string&, const std::string&, const std::string&,
+                            bool) override {
+        std::abort();
+    }
+    void OnFileScanned(const std::string&, const std::string&, const std::string&, const std::string&,
+                       bool) override {
+        std::abort();
+    }
+    void OnScanFinished() override { std::abort(); }
+    void OnLoadStarted() override {}
+    void OnEntryLoaded(const std::string& l, const std::string& s, const std::string& d, bool isFile) override {
+        // The entry being reported is not counted yet.
+        if (engine.GetFileCount() != files || engine.GetDirCount() != dirs) std::abort();
+        (isFile ? files : dirs) += 1;
+        entries.push_back((isFile ? "F|" : "D|") + l + "|" + s + "|" + d);
+    }
+    void OnLoadFinished() override { finished = true; }
+    void OnRenameResult(const std::string&, const std::string&, const std::string&, bool, bool) override {
+        std::abort();
+    }
+
+private:
+    const NameBackup& engine;
+};
+
+enum class Step { Restore, Spoil, CheckThenRestore };
+
+std::vector<Step> StepsChosenBy(const std::string& bytes) {
+    const std::string firstLine = bytes.substr(0, bytes.find('\n'));
+    if (firstLine.empty()) return {Step::Spoil, Step::CheckThenRestore, Step::Restore};
+    std::vector<Step> steps;
+    for (std::size_t i = 0; i < firstLine.size() && i < 4; ++i) {
+        switch (firstLine[i]) {
+        case 'R': steps.push_back(Step::Restore); break;
+        case 'S': steps.push_back(Step::Spoil); break;
+        case 'C': steps.push_back(Step::CheckThenRestore); break;
+        default: steps.push_back(static_cast<Step>(static_cast<unsigned char>(firstLine[i]) % 3)); break;
+        }
+    }
+    return steps;
+}
+
+void CheckLoad(const NameBackup& engine, const LoadObserver& observer, const ReferenceModel& expected) {
+    if (!observer.finished) std::abort();
+    if (observer.entries != expected.entries) std::abort();
+    if (engine.GetFileCount() != observer.files || engine.GetDirCount() != observer.dirs) std::abort();
+    if (engine.GetRootDir() != (expected.hasRoot ? expected.root : "unchanged")) std::abort();
+    if (engine.GetIncludeSubdirs() != (expected.subdirsLine ? expected.subdirs : true)) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+    memory_disk::SetBackupBytes(data, size);
+    memory_disk::Rebuild();
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    NameBackup engine;
+    LoadObserver observer(engine);
+    engine.SetOwner(&observer);
+    engine.SetRootDir("unchanged");
+    engine.SetBackupPath("fuzz.bkp");
+    engine.Load();
+    const ReferenceModel expected = ReadReference(bytes);
+    CheckLoad(engine, observer, expected);
+
+    RenameJudge judge(engine, expected.hasRoot ? &expected.root : nullptr);
+    engine.SetOwner(&judge);
+    for (Step step : StepsChosenBy(bytes)) {
+        switch (step) {
+        case Step::Restore: judge.Run(Pass::Restore); break;
+        case Step::Spoil: judge.Run(Pass::Spoil); break;
+        case Step::CheckThenRestore: judge.CheckThenRestore(); break;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The reading rules of backup files applied by the plainest reader there
+// is, to hold the engine's Load against.
+#include <string>
+#include <vector>
+
+struct ReferenceModel {
+    std::vector<std::string> entries;  // "F|long|short|dir" or "D|..."
+    bool hasRoot = false;
+    std::string root;  // the last "Root" line's value
+    bool subdirsLine = false;
+    bool subdirs = false;  // the last "SubDir" line's value
+};
+
+ReferenceModel ReadReference(const std::string& bytes);

@@ -1,0 +1,307 @@
+#include "rename_judge.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace {
+
+using Kind = RenameOutcome::Kind;
+using memory_disk::kNone;
+
+void Require(bool condition, const char* rule) {
+    if (condition) return;
+    std::fprintf(stderr, "rename judge: %s\n", rule);
+    std::abort();
+}
+
+std::vector<std::string> Components(const std::string& path) {
+    std::vector<std::string> components;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = path.find('\\', start);
+        components.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) return components;
+        start = slash + 1;
+    }
+}
+
+bool HasControlCharacter(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F) return true;
+    return false;
+}
+
+bool SameNoCase(const std::string& a, const std::string& b) { return memory_disk::EqualNoCase(a, b); }
+
+// Walks down from `item` by names as they are on disk, own names or aliases,
+// without "." or ".." or anything the platform would rewrite; through links
+// only when allowed. None when a component names no directory.
+int Descend(int item, const std::vector<std::string>& components, std::size_t first, bool throughLinks) {
+    for (std::size_t i = first; i < components.size() && item != kNone; ++i) {
+        if (components[i].empty()) return kNone;
+        int child = memory_disk::FindChild(item, components[i]);
+        if (child == kNone) return kNone;
+        if (memory_disk::Items()[static_cast<std::size_t>(child)].IsLink()) {
+            if (!throughLinks) return kNone;
+            child = memory_disk::Follow(child);
+        }
+        if (!memory_disk::Items()[static_cast<std::size_t>(child)].isDirectory) return kNone;
+        item = child;
+    }
+    return item;
+}
+
+bool IsDrive(const std::string& component) { return SameNoCase(component, "C:"); }
+
+// What the disk did to each item since a point of its log.
+struct NetChange {
+    int item;
+    int fromParent, toParent;
+    std::string fromName, toName;
+};
+
+std::vector<NetChange> ChangesSince(std::size_t first) {
+    std::vector<NetChange> changes;
+    const auto& log = memory_disk::Renames();
+    for (std::size_t i = first; i < log.size(); ++i) {
+        const memory_disk::Rename& rename = log[i];
+        NetChange* change = nullptr;
+        for (NetChange& known : changes)
+            if (known.item == rename.item) change = &known;
+        if (!change) {
+            changes.push_back({rename.item, rename.fromParent, rename.fromParent, rename.fromName, rename.fromName});
+            change = &changes.back();
+        }
+        change->toParent = rename.toParent;
+        change->toName = rename.toName;
+    }
+    return changes;
+}
+
+}  // namespace
+
+RenameJudge::RenameJudge(NameBackup& engine, const std::string* root)
+    : engine(engine), hasRoot(root != nullptr), original(memory_disk::Items()) {
+    if (root) {
+        // A drive root may end with its "\". The Root may be reached through
+        // a link: it is where the file says; below it, nothing may be.
+        const std::string text = root->size() == 3 && root->back() == '\\' ? root->substr(0, 2) : *root;
+        rootComponents = Components(text);
+        if (IsDrive(rootComponents[0])) rootItem = Descend(memory_disk::kDriveRoot, rootComponents, 1, true);
+    }
+    // Entries of one directory with one short name and different long names.
+    std::map<std::pair<std::string, std::string>, std::set<std::string>> longNames;
+    auto keyOf = [](const NameEntry& entry) {
+        return std::make_pair(memory_disk::Upper(entry.directory), memory_disk::Upper(entry.shortName));
+    };
+    for (bool isFile : {false, true}) {
+        for (std::size_t i = 0; i < engine.GetEntryCount(isFile); ++i) {
+            const NameEntry& entry = engine.GetEntry(isFile, i);
+            longNames[keyOf(entry)].insert(memory_disk::Upper(entry.longName));
+        }
+    }
+    for (bool isFile : {false, true}) {
+        ambiguous[isFile].assign(engine.GetEntryCount(isFile), false);
+        for (std::size_t i = 0; i < engine.GetEntryCount(isFile); ++i)
+            ambiguous[isFile][i] = longNames[keyOf(engine.GetEntry(isFile, i))].size() > 1;
+    }
+}
+
+void RenameJudge::Run(Pass which) { RunPass(which); }
+
+void RenameJudge::CheckThenRestore() {
+    const std::vector<Decision> check = RunPass(Pass::Check);
+    const std::vector<Decision> restore = RunPass(Pass::Restore);
+    auto same = [](const Decision& c, const Decision& r) {
+        const Kind planned = c.kind == Kind::WouldRename ? Kind::Renamed : c.kind;
+        return c.isFile == r.isFile && c.index == r.index && planned == r.kind && c.reason == r.reason;
+    };
+    std::map<std::pair<bool, std::size_t>, const Decision*> restored;
+    for (const Decision& d : restore) restored[{d.isFile, d.index}] = &d;
+    for (std::size_t i = 0; i < std::max(check.size(), restore.size()); ++i) {
+        if (i < check.size() && i < restore.size() && same(check[i], restore[i])) continue;
+        // The first difference: only an alias the disk gave during the
+        // restore, where an entry names it, may explain it.
+        for (const std::vector<Decision>* list : {&check, &restore}) {
+            if (i >= list->size()) continue;
+            const std::pair<bool, std::size_t> key{(*list)[i].isFile, (*list)[i].index};
+            if (restored.count(key) && restored[key]->namesFreshAlias) return;
+        }
+        Require(false, "the check decided otherwise than the restore after it");
+    }
+}
+
+std::vector<RenameJudge::Decision> RenameJudge::RunPass(Pass which) {
+    pass = which;
+    decisions.clear();
+    for (bool isFile : {false, true}) reports[isFile].assign(engine.GetEntryCount(isFile), 0);
+    passStart = renamesSeen = memory_disk::Renames().size();
+    switch (which) {
+    case Pass::Restore: engine.Restore(); break;
+    case Pass::Spoil: engine.Spoil(); break;
+    case Pass::Check: engine.Check(); break;
+    }
+    JudgeDisk();
+    return decisions;
+}
+
+void RenameJudge::OnRenameResult(const std::string& longName, const std::string& shortName,
+                                 const std::string& directory, bool succeeded, bool isFile) {
+    const std::size_t index = engine.GetReportedIndex();
+    Require(index < engine.GetEntryCount(isFile), "a report of an entry the model does not hold");
+    const NameEntry& entry = engine.GetEntry(isFile, index);
+    Require(entry.longName == longName && entry.shortName == shortName && entry.directory == directory,
+            "a report names another entry than its index");
+    const RenameOutcome& outcome = engine.GetRenameOutcome();
+    Require(outcome.Succeeded() == succeeded, "the reported success is not the outcome's");
+    Require(++reports[isFile][index] == 1, "an entry reported twice in one pass");
+
+    const std::size_t firstRename = renamesSeen;
+    renamesSeen = memory_disk::Renames().size();
+    if (pass == Pass::Check) Require(firstRename == renamesSeen, "the check renamed something");
+    switch (outcome.kind) {
+    case Kind::Failed:
+        for (const NetChange& change : ChangesSince(firstRename)) {
+            Require(change.toParent == change.fromParent, "a failed entry moved an item to another directory");
+            const bool putBack = change.toName == change.fromName;
+            const bool leftAsReported = !outcome.temporaryName.empty() && change.toName == outcome.temporaryName;
+            Require(putBack || leftAsReported, "a failed entry left an item renamed");
+        }
+        break;
+    case Kind::WouldRename:
+        Require(pass == Pass::Check, "a pass that renames reported a planned rename");
+        break;
+    case Kind::AlreadyInPlace:
+        Require(pass != Pass::Spoil, "a spoil reported a name already in place");
+        Require(firstRename == renamesSeen, "an entry already in place renamed something");
+        // A check's view holds its planned renames: the restore after it
+        // answers for the disk.
+        if (pass != Pass::Check) JudgeAlreadyInPlace(entry);
+        break;
+    case Kind::Renamed:
+        Require(pass != Pass::Check, "the check reported a rename");
+        JudgeRenamed(entry, isFile, index, firstRename);
+        break;
+    }
+    decisions.push_back({isFile, index, outcome.kind, outcome.reason, NamesFreshAlias(entry, firstRename)});
+}
+
+void RenameJudge::JudgeRenamed(const NameEntry& entry, bool isFile, std::size_t index, std::size_t firstRename) {
+    const std::vector<NetChange> changes = ChangesSince(firstRename);
+    const int directory = RenamableDirectory(entry, isFile, index);
+    Require(directory != kNone, "renamed an entry the rules refuse");
+    const bool spoil = pass == Pass::Spoil;
+    const std::string& target = spoil ? entry.shortName : entry.longName;
+    if (changes.empty()) {
+        // The platform changed nothing: right only when the name was there.
+        const int item = memory_disk::FindChild(directory, target);
+        Require(item != kNone && memory_disk::Items()[static_cast<std::size_t>(item)].name == target,
+                "reported renamed, but nothing bears the name");
+        return;
+    }
+    Require(changes.size() == 1, "a reported rename renamed more than one item");
+    const NetChange& change = changes[0];
+    Require(change.fromParent == directory && change.toParent == directory,
+            "renamed an item that is not in the entry's directory");
+    Require(change.toName == target, "reported renamed, but the item bears another name");
+    const bool named = SameNoCase(change.fromName, entry.longName) ||
+                       (!spoil && SameNoCase(change.fromName, entry.shortName));
+    Require(named, "renamed an item whose own name is not the entry's");
+    const auto& log = memory_disk::Renames();
+    for (std::size_t i = firstRename; i + 1 < log.size(); ++i)
+        Require(!IsNeededName(entry.directory, log[i].toName), "a temporary name is a name an entry needs");
+}
+
+// Nothing renamed; the disk shows the long name there, in a directory that
+// lies in place below the Root.
+void RenameJudge::JudgeAlreadyInPlace(const NameEntry& entry) const {
+    const std::vector<std::string> components = Components(entry.directory);
+    Require(hasRoot && rootItem != kNone && !HasControlCharacter(entry.directory) &&
+                components.size() >= rootComponents.size(),
+            "an entry the rules refuse reported in place");
+    for (std::size_t i = 0; i < rootComponents.size(); ++i)
+        Require(SameNoCase(components[i], rootComponents[i]), "an entry outside the Root reported in place");
+    const int directory = Descend(rootItem, components, rootComponents.size(), false);
+    Require(directory != kNone, "an entry reported in place in a directory that is not in place");
+    const int item = memory_disk::FindChild(directory, entry.longName);
+    Require(item != kNone && memory_disk::Items()[static_cast<std::size_t>(item)].name == entry.longName,
+            "reported in place, but the long name is not there");
+}
+
+int RenameJudge::RenamableDirectory(const NameEntry& entry, bool isFile, std::size_t index) const {
+    if (!hasRoot || rootItem == kNone || ambiguous[isFile][index]) return kNone;
+    if (HasControlCharacter(entry.longName) || HasControlCharacter(entry.shortName) ||
+        HasControlCharacter(entry.directory))
+        return kNone;
+    const std::vector<std::string> components = Components(entry.directory);
+    if (components.size() < rootComponents.size()) return kNone;
+    for (std::size_t i = 0; i < rootComponents.size(); ++i)
+        if (!SameNoCase(components[i], rootComponents[i])) return kNone;
+    return Descend(rootItem, components, rootComponents.size(), false);
+}
+
+// Aliases given before the entry's own renames: only those can have swayed
+// its decision.
+bool RenameJudge::NamesFreshAlias(const NameEntry& entry, std::size_t before) const {
+    std::vector<std::string> names = Components(entry.directory);
+    names.push_back(entry.longName);
+    names.push_back(entry.shortName);
+    const auto& log = memory_disk::Renames();
+    for (std::size_t i = passStart; i < before; ++i)
+        for (const std::string& name : names)
+            if (!log[i].toAlias.empty() && SameNoCase(log[i].toAlias, name)) return true;
+    return false;
+}
+
+bool RenameJudge::IsNeededName(const std::string& directory, const std::string& name) const {
+    for (bool isFile : {false, true}) {
+        for (std::size_t i = 0; i < engine.GetEntryCount(isFile); ++i) {
+            const NameEntry& entry = engine.GetEntry(isFile, i);
+            if (SameNoCase(entry.directory, directory) &&
+                (SameNoCase(entry.longName, name) || SameNoCase(entry.shortName, name)))
+                return true;
+        }
+    }
+    return false;
+}
+
+// After a pass: every rename was reported; every entry once; no item
+// changed its directory; outside the Root, and links, no name changed;
+// every item is found under its own name.
+void RenameJudge::JudgeDisk() const {
+    Require(renamesSeen == memory_disk::Renames().size(), "renamed something after the last report");
+    if (!engine.WasStopped())
+        for (bool isFile : {false, true})
+            for (int count : reports[isFile]) Require(count == 1, "an entry was not reported");
+    const auto& items = memory_disk::Items();
+    Require(items.size() == original.size(), "the disk's items changed in number");
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const memory_disk::Item& item = items[i];
+        Require(item.parent == original[i].parent, "an item moved to another directory");
+        const bool belowRoot = rootItem != kNone && memory_disk::IsAtOrBelow(item.parent, rootItem);
+        if (!belowRoot || item.IsLink())
+            Require(item.name == original[i].name, "an item outside the Root, or a link, was renamed");
+        if (item.exact && item.parent != kNone)
+            Require(memory_disk::FindChild(item.parent, item.name) == static_cast<int>(i),
+                    "an item is no longer found under its own name");
+    }
+}
+
+void RenameJudge::OnScanStarted() { Require(false, "a rename pass scanned"); }
+void RenameJudge::OnDirectoryScanned(const std::string&, const std::string&, const std::string&, const std::string&,
+                                     bool) {
+    Require(false, "a rename pass scanned");
+}
+void RenameJudge::OnFileScanned(const std::string&, const std::string&, const std::string&, const std::string&,
+                                bool) {
+    Require(false, "a rename pass scanned");
+}
+void RenameJudge::OnScanFinished() { Require(false, "a rename pass scanned"); }
+void RenameJudge::OnLoadStarted() { Require(false, "a rename pass loaded"); }
+void RenameJudge::OnEntryLoaded(const std::string&, const std::string&, const std::string&, bool) {
+    Require(false, "a rename pass loaded");
+}
+void RenameJudge::OnLoadFinished() { Require(false, "a rename pass loaded"); }

@@ -1,0 +1,70 @@
+#pragma once
+// Judges the engine's rename passes against the in-memory disk, whatever the
+// backup file said: every report equals what happened on disk, only the
+// entry's own item inside the Root is renamed (never a link, never through
+// one), nothing else moves or is lost, and a check renames nothing and
+// decides as the restore after it. A broken rule aborts with its reason.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/name_backup.h"
+#include "memory_disk.h"
+
+enum class Pass { Restore, Spoil, Check };
+
+class RenameJudge : public NameBackupOwner {
+public:
+    // `root`: the Root the loaded file named, or none. The engine must hold
+    // the loaded model and the disk its fresh tree.
+    RenameJudge(NameBackup& engine, const std::string* root);
+
+    void Run(Pass pass);
+    // A check, then a restore of the same disk.
+    void CheckThenRestore();
+
+    void OnScanStarted() override;
+    void OnDirectoryScanned(const std::string&, const std::string&, const std::string&, const std::string&,
+                            bool) override;
+    void OnFileScanned(const std::string&, const std::string&, const std::string&, const std::string&,
+                       bool) override;
+    void OnScanFinished() override;
+    void OnLoadStarted() override;
+    void OnEntryLoaded(const std::string&, const std::string&, const std::string&, bool) override;
+    void OnLoadFinished() override;
+    void OnRenameResult(const std::string& longName, const std::string& shortName, const std::string& directory,
+                        bool succeeded, bool isFile) override;
+
+private:
+    struct Decision {
+        bool isFile;
+        std::size_t index;
+        RenameOutcome::Kind kind;
+        Reason reason;
+        // A name of the entry, or a directory on its way, is an alias the
+        // disk gave during the pass: no check can foresee that.
+        bool namesFreshAlias;
+    };
+
+    std::vector<Decision> RunPass(Pass pass);
+    void JudgeRenamed(const NameEntry& entry, bool isFile, std::size_t index, std::size_t firstRename);
+    void JudgeAlreadyInPlace(const NameEntry& entry) const;
+    // The directory in which the rules let the entry's item be renamed, or none.
+    int RenamableDirectory(const NameEntry& entry, bool isFile, std::size_t index) const;
+    bool NamesFreshAlias(const NameEntry& entry, std::size_t before) const;
+    bool IsNeededName(const std::string& directory, const std::string& name) const;
+    void JudgeDisk() const;
+
+    NameBackup& engine;
+    bool hasRoot;
+    std::vector<std::string> rootComponents;
+    int rootItem = memory_disk::kNone;  // where the Root really is
+    std::vector<memory_disk::Item> original;
+    std::vector<bool> ambiguous[2];  // by is-file
+
+    Pass pass = Pass::Restore;
+    std::size_t passStart = 0;    // the rename log's length when the pass began
+    std::size_t renamesSeen = 0;  // ... at the last report
+    std::vector<Decision> decisions;
+    std::vector<int> reports[2];
+};
