@@ -18,4 +18,5 @@
 #define IDM_ABOUTBOX 16
 #define IDM_NEW 32772
 #define IDM_EXIT 32773
+#define IDM_CHECK 32774
 #define IDM_HELP 57670

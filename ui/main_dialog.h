@@ -83,6 +83,7 @@ protected:
     void OnSave();
     void OnLoad();
     void OnRestore();
+    void OnCheck();
     void OnNew();
     void OnBrowse();
     void OnSubdirectoriesClicked();
@@ -97,6 +98,7 @@ private:
 
     void RunRestore();
     void RunSpoil();
+    void RunCheck();
     bool OpenBackupFileFirst();
     bool TellLoadProblem(const std::string& path);
     void OpenBackupFile(const std::string& path);
@@ -121,7 +123,16 @@ private:
     void TellEnd(const std::string& text);
 
     // Which counters the "Статус" label is to show once it is shown.
-    enum class Counters { None, Saved, Loaded, Restored };
+    enum class Counters { None, Saved, Loaded, Restored, Checked };
+    // What a check found a restore would do.
+    struct CheckCounts {
+        int directoriesToRename = 0, filesToRename = 0, inPlace = 0, failed = 0;
+        void Count(RenameOutcome::Kind kind, bool isFile) {
+            if (kind == RenameOutcome::Kind::WouldRename) ++(isFile ? filesToRename : directoriesToRename);
+            if (kind == RenameOutcome::Kind::AlreadyInPlace) ++inPlace;
+            if (kind == RenameOutcome::Kind::Failed) ++failed;
+        }
+    };
 
     void ShowLabelText(const win::StaticText& label, const std::string& text) const;
     void ShowStatusLine(std::string text);
@@ -133,6 +144,7 @@ private:
     std::string SavedCounters() const;
     std::string LoadedCounters() const;
     std::string RestoredCounters() const;
+    std::string CheckedCounters() const;
 
     kit::IconButton loadButton;
     kit::IconButton restoreButton;
@@ -165,4 +177,6 @@ private:
     bool stoppable = false;
     bool askingToStop = false;
     bool closeAfterCommand = false;
+    bool checking = false;
+    CheckCounts checked;
 };

@@ -135,6 +135,32 @@ void MainDialog::RunRestore() {
     TellEnd("Восстановление завершено");
 }
 
+// The restore's decisions, with no rename and no question: the list shows
+// what a restore would not restore, and why.
+void MainDialog::OnCheck() { RunCheck(); }
+
+void MainDialog::RunCheck() {
+    UpdateData(true);
+    if (!OpenBackupFileFirst()) return;
+    restoredFiles = 0;
+    restoredDirectories = 0;
+    checked = {};
+    resultList.Clear();
+    EnableInputs(false);
+    checking = true;
+    RunEngine([&] { engine.Check(); }, true);
+    checking = false;
+    ShowStatusText(CheckedCounters());
+    const char* listed = "В списке указаны файлы (каталоги), восстановить которые не удалось бы";
+    if (engine.WasStopped()) {
+        ShowStatusLine(std::string("Проверка прервана. ") + listed);
+        TellEnd("Проверка прервана");
+        return;
+    }
+    ShowStatusLine(listed);
+    TellEnd("Проверка завершена");
+}
+
 void MainDialog::RunSpoil() {
     UpdateData(true);
     if (!OpenBackupFileFirst()) return;

@@ -36,18 +36,27 @@ void MainDialog::ComposeLabelTexts() {
     case Counters::Saved: statusText = SavedCounters(); break;
     case Counters::Loaded: statusText = LoadedCounters(); break;
     case Counters::Restored: statusText = RestoredCounters(); break;
+    case Counters::Checked: statusText = CheckedCounters(); break;
     }
     pendingCounters = Counters::None;
 }
 
 std::string MainDialog::SavedCounters() const {
-    return "Сохранено " + std::to_string(engine.GetDirCount()) + " каталогов и " +
-           std::to_string(engine.GetFileCount()) + " файлов";
+    std::string text = "Сохранено " + std::to_string(engine.GetDirCount()) + " каталогов и " +
+                       std::to_string(engine.GetFileCount()) + " файлов";
+    if (engine.GetNotSavedCount() > 0) text += ", не сохранено " + std::to_string(engine.GetNotSavedCount());
+    return text;
 }
 
 std::string MainDialog::LoadedCounters() const {
     return "Загружено " + std::to_string(engine.GetDirCount()) + " каталогов и " +
            std::to_string(engine.GetFileCount()) + " файлов";
+}
+
+std::string MainDialog::CheckedCounters() const {
+    return "Будет восстановлено " + std::to_string(checked.directoriesToRename) + " каталогов и " +
+           std::to_string(checked.filesToRename) + " файлов, уже на месте " + std::to_string(checked.inPlace) +
+           ", не удастся " + std::to_string(checked.failed);
 }
 
 std::string MainDialog::RestoredCounters() const {
@@ -83,9 +92,11 @@ void MainDialog::OnDirectoryScanned(const std::string&, const std::string&, cons
     ShowScanned(fullPath, recorded, false);
 }
 
-// A save that could not write every line says so instead of reporting
-// success; a kept copy of the previous file is named.
+// What the save could not record is listed now, with the reason; a save
+// that could not write every line says so instead of reporting success; a
+// kept copy of the previous file is named.
 void MainDialog::OnScanFinished() {
+    for (std::size_t i = 0; i < engine.GetNotSavedCount(); ++i) resultList.AddNotSavedRow(i, engine.GetNotSaved(i));
     ShowStatusText(SavedCounters());
     if (!engine.GetKeptCopyPath().empty())
         ShowStatusLine("Прежний файл сохранён как '" + engine.GetKeptCopyPath() + "'");
@@ -122,12 +133,14 @@ void MainDialog::OnLoadFinished() { ShowStatusText(LoadedCounters()); }
 void MainDialog::OnRenameResult(const std::string& longName, const std::string&, const std::string& directory,
                                 bool succeeded, bool isFile) {
     itemStatus.Set(isFile, directory, longName);
+    const RenameOutcome& outcome = engine.GetRenameOutcome();
+    if (checking) checked.Count(outcome.kind, isFile);
     if (succeeded) {
         ++(isFile ? restoredFiles : restoredDirectories);
     } else {
-        resultList.AddRow(isFile, engine.GetReportedIndex(), true);
+        resultList.AddFailedRow(isFile, engine.GetReportedIndex(), outcome);
     }
-    pendingCounters = Counters::Restored;
+    pendingCounters = checking ? Counters::Checked : Counters::Restored;
     ShowItemStatus();
     progress.Tick();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ui/column_layout.h"
+#include "ui/reason_texts.h"
 #include "ui/row_sort.h"
 #include "win/wait_cursor.h"
 
@@ -14,6 +15,7 @@ const std::vector<ListColumn> kColumns = {
     {"Короткое имя", 130},
     {"Полное имя", 180},
     {"Путь", kTakesTheRest},
+    {"Причина", 140},
 };
 
 const std::string kNoText;
@@ -39,13 +41,33 @@ void ResultList::CreateColumns(HIMAGELIST rowImages) const {
         InsertColumn(static_cast<int>(i), kColumns[i].title, LVCFMT_LEFT, widths[i]);
 }
 
-// The colour is set with the first row and colours every row after it.
 void ResultList::AddRow(bool isFile, std::size_t index, bool failed) {
+    AddTop({static_cast<std::uint32_t>(index), RowSource::ModelEntry, isFile, ImageOf(isFile, failed), Reason::None,
+            0, 0});
+}
+
+void ResultList::AddFailedRow(bool isFile, std::size_t index, const RenameOutcome& outcome) {
+    std::uint32_t note = 0;
+    if (!outcome.temporaryName.empty()) {
+        temporaryNames.push_back(outcome.temporaryName);
+        note = static_cast<std::uint32_t>(temporaryNames.size());
+    }
+    AddTop({static_cast<std::uint32_t>(index), RowSource::ModelEntry, isFile, ImageOf(isFile, true), outcome.reason,
+            static_cast<std::uint32_t>(outcome.systemCode), note});
+}
+
+void ResultList::AddNotSavedRow(std::size_t index, const NotSavedItem& item) {
+    AddTop({static_cast<std::uint32_t>(index), RowSource::NotSaved, item.isFile, ImageOf(item.isFile, true), item.reason,
+            static_cast<std::uint32_t>(item.systemCode), 0});
+}
+
+// The colour is set with the first row and colours every row after it.
+void ResultList::AddTop(const ResultRow& row) {
     if (!colourSet) {
         SetTextColor(kTextColor);
         colourSet = true;
     }
-    rows.push_front({static_cast<std::uint32_t>(index), RowSource::ModelEntry, isFile, ImageOf(isFile, failed)});
+    rows.push_front(row);
     changed = true;
     DropSortMark();
     if (!holding) ShowChanges();
@@ -55,12 +77,15 @@ void ResultList::Clear() {
     DropSortMark();
     const bool wasEmpty = rows.empty() && shownCount == 0;
     rows.clear();
+    temporaryNames.clear();
+    reasonTexts.clear();
     changed = false;
     shownCount = 0;
     if (!wasEmpty) DeleteAllItems();
 }
 
 const std::string& ResultList::ColumnText(const ResultRow& row, int column) const {
+    if (column == 3) return ReasonText(row);
     switch (row.source) {
     case RowSource::ModelEntry: {
         if (!model || row.index >= model->GetEntryCount(row.isFile)) return kNoText;
@@ -69,8 +94,26 @@ const std::string& ResultList::ColumnText(const ResultRow& row, int column) cons
         if (column == 1) return entry.longName;
         return column == 2 ? entry.directory : kNoText;
     }
+    case RowSource::NotSaved: {
+        if (!model || row.index >= model->GetNotSavedCount()) return kNoText;
+        const NotSavedItem& item = model->GetNotSaved(row.index);
+        if (column == 0) return item.shortName;
+        if (column == 1) return item.longName;
+        return column == 2 ? item.directory : kNoText;
+    }
     }
     return kNoText;
+}
+
+const std::string& ResultList::ReasonText(const ResultRow& row) const {
+    if (row.reason == Reason::None) return kNoText;
+    auto key = std::make_tuple(row.reason, row.detail, row.note);
+    auto found = reasonTexts.find(key);
+    if (found != reasonTexts.end()) return found->second;
+    std::string text = ::ReasonText(row.reason, row.detail);
+    if (row.note > 0 && row.note <= temporaryNames.size())
+        text += "; оставлен под именем " + temporaryNames[row.note - 1];
+    return reasonTexts.emplace(key, std::move(text)).first->second;
 }
 
 void ResultList::OnColumnClick(int column) {

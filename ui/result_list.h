@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/name_backup.h"
@@ -16,14 +18,18 @@
 // Images of the row image list, by index.
 enum RowImage : std::uint8_t { kFileHandled = 0, kDirectoryHandled = 1, kFileFailed = 2, kDirectoryFailed = 3 };
 
-// Where a row's texts come from: so far always an entry of the model.
-enum class RowSource : std::uint8_t { ModelEntry };
+// Where a row's texts come from: an entry of the model, or an item a save
+// found but could not record.
+enum class RowSource : std::uint8_t { ModelEntry, NotSaved };
 
 struct ResultRow {
-    std::uint32_t index;  // in the source's list of files or of directories
+    std::uint32_t index;  // in the source's list (of files, of directories, of items not saved)
     RowSource source;
     bool isFile;
     RowImage image;
+    Reason reason;         // why it failed; Reason::None for a row that did not
+    std::uint32_t detail;  // the system's code of the failure
+    std::uint32_t note;    // 1 + the index of the temporary name a failure left the item under; 0: none
 };
 
 class ResultList : public win::ListView {
@@ -32,10 +38,14 @@ public:
 
     // The model the rows refer to.
     void ShowEntriesOf(const NameBackup& entries) { model = &entries; }
-    // Attaches the row images, then adds the three columns.
+    // Attaches the row images, then adds the four columns.
     void CreateColumns(HIMAGELIST rowImages) const;
     // A row at the top for the model's entry at that index.
     void AddRow(bool isFile, std::size_t index, bool failed);
+    // The same for an entry whose rename failed, with the reason.
+    void AddFailedRow(bool isFile, std::size_t index, const RenameOutcome& outcome);
+    // A row for the save's item that it could not record, at that index.
+    void AddNotSavedRow(std::size_t index, const NotSavedItem& item);
     // Must come before the model is emptied: no row may outlive its entry.
     void Clear();
     int RowCount() const { return static_cast<int>(rows.size()); }
@@ -63,12 +73,17 @@ public:
     void ReleaseChanges();
 
 private:
+    void AddTop(const ResultRow& row);
+    const std::string& ReasonText(const ResultRow& row) const;
     std::vector<std::uint32_t> OrderBy(int column, bool ascending) const;
     void SortBy(int column, bool ascending);
     void DropSortMark();
 
     const NameBackup* model = nullptr;
     std::deque<ResultRow> rows;
+    std::vector<std::string> temporaryNames;
+    // The last column's texts, made once for each reason, code and note.
+    mutable std::map<std::tuple<Reason, std::uint32_t, std::uint32_t>, std::string> reasonTexts;
     int shownCount = 0;  // the row count the control was last told
     bool changed = false;
     bool holding = false;

@@ -122,7 +122,7 @@ TEST_CASE("the page lists every shortcut key with the menu item it runs") {
     REQUIRE(menu != nullptr);
     std::vector<ACCEL> keys(8);
     keys.resize(static_cast<size_t>(CopyAcceleratorTableA(table, keys.data(), 8)));
-    CHECK(keys.size() == 4);
+    CHECK(keys.size() == 5);
     for (const ACCEL& key : keys) {
         char text[64] = "";
         GetMenuStringA(menu, key.cmd, text, sizeof(text), MF_BYCOMMAND);

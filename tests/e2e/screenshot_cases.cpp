@@ -52,6 +52,7 @@ void CheckColumns(const WindowDriver& driver, int dpi) {
     std::string at = " at " + std::to_string(dpi) + " DPI";
     Check(driver.ColumnWidth(0) == MulDiv(130, dpi, 96), "short-name column" + at);
     Check(driver.ColumnWidth(1) == MulDiv(180, dpi, 96), "long-name column" + at);
+    Check(driver.ColumnWidth(3) == MulDiv(140, dpi, 96), "reason column" + at);
     LONG_PTR style = GetWindowLongPtrA(GetDlgItem(driver.Main(), kList), GWL_STYLE);
     Check((style & WS_VSCROLL) != 0, "the list scrolls down" + at);
     Check((style & WS_HSCROLL) == 0, "no horizontal scroll bar" + at);

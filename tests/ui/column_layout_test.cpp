@@ -60,9 +60,10 @@ TEST_CASE("the result list's columns fill it and a long list scrolls only down")
     GetClientRect(list, &client);
     const int dpi = ScreenDpi();
     std::vector<int> widths = ColumnWidths(list);
-    REQUIRE(widths.size() == 3);
+    REQUIRE(widths.size() == 4);
     CHECK(widths[0] == MulDiv(130, dpi, 96));
     CHECK(widths[1] == MulDiv(180, dpi, 96));
+    CHECK(widths[3] == MulDiv(140, dpi, 96));
     CHECK(std::accumulate(widths.begin(), widths.end(), 0) == client.right - GetSystemMetrics(SM_CXVSCROLL));
 
     for (int i = 0; i < 30; ++i) dialog.OnEntryLoaded("A long file name.txt", "ALON~1.TXT", "c:\\some\\place", true);

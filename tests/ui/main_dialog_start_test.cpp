@@ -76,6 +76,7 @@ TEST_CASE("menu, system menu and accelerators carry the commands") {
         {0, 3, IDM_EXIT, "&Выход"},
         {1, 0, IDC_SAVE, "&Сохранить\tCtrl+S"},
         {1, 1, IDC_RESTORE, "&Востановить\tCtrl+O"},
+        {1, 2, IDM_CHECK, "&Проверить\tCtrl+T"},
         {2, 0, IDM_HELP, "&Помощь"},
         {2, 1, IDM_ABOUTBOX, "&О программе"},
     };
@@ -110,7 +111,7 @@ TEST_CASE("menu, system menu and accelerators carry the commands") {
         CHECK(shown.substr(shown.find('\t') + 1) == std::string("Ctrl+") + static_cast<char>(key.key));
     }
     CHECK(pairs == std::vector<std::pair<WORD, WORD>>{
-                       {'L', IDC_LOAD}, {'N', IDM_NEW}, {'O', IDC_RESTORE}, {'S', IDC_SAVE}});
+                       {'L', IDC_LOAD}, {'N', IDM_NEW}, {'O', IDC_RESTORE}, {'S', IDC_SAVE}, {'T', IDM_CHECK}});
 }
 
 TEST_CASE("the icon buttons keep caption and tooltip text and take their looks") {

@@ -31,7 +31,8 @@ std::vector<ListRow> ListRows(const MainDialog& dialog) {
     list.Attach(GetDlgItem(dialog.Handle(), IDC_RESULT_LIST));
     std::vector<ListRow> rows;
     for (int i = 0; i < list.ItemCount(); ++i)
-        rows.push_back({list.ItemText(i, 0), list.ItemText(i, 1), list.ItemText(i, 2), list.ItemImage(i)});
+        rows.push_back(
+            {list.ItemText(i, 0), list.ItemText(i, 1), list.ItemText(i, 2), list.ItemImage(i), list.ItemText(i, 3)});
     return rows;
 }
 

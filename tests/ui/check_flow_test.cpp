@@ -1,0 +1,89 @@
+// The check command, and the reason of every failed or not saved row.
+#include <doctest.h>
+
+#include "main_window_fixture.h"
+#include "program_texts.h"
+
+namespace {
+
+const char kWouldFail[] = "В списке указаны файлы (каталоги), восстановить которые не удалось бы";
+
+// A saved sample tree whose names a spoil then took; one spoiled file is gone.
+struct SpoiledTree {
+    TempFolder folder;
+    std::string backup = folder / "names.bkp";
+
+    SpoiledTree() {
+        MakeSampleTree(folder);
+        const std::string gone = folder.ShortNameOf("tree\\Отчёт за год.txt");
+        TestMainDialog dialog;
+        REQUIRE(dialog.Create());
+        SetDirectory(dialog, folder / "tree");
+        dialog.filesToSave = {backup};
+        Command(dialog, IDC_SAVE);
+        dialog.HoldSpoilChord();
+        Command(dialog, IDC_RESTORE);
+        REQUIRE(DeleteFileA((folder / ("tree\\" + gone)).c_str()));
+    }
+};
+
+}  // namespace
+
+TEST_CASE("the check lists what a restore would not restore, with the reason, and renames nothing") {
+    SpoiledTree tree;
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    dialog.filesToOpen = {tree.backup};
+    Command(dialog, IDM_CHECK);
+    // No question: nothing is renamed.
+    CHECK(dialog.MessageTexts() == std::vector<std::string>{"Проверка завершена"});
+    std::vector<ListRow> rows = ListRows(dialog);
+    REQUIRE(rows.size() == 1);
+    CHECK(rows[0].longName == "Отчёт за год.txt");
+    CHECK(rows[0].reason == "не найден");
+    CHECK(rows[0].image == kFileFailed);
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Будет восстановлено 1 каталогов и 1 файлов, уже на месте 0, не удастся 1");
+    CHECK(ItemText(dialog, IDC_STATUS_LINE) == kWouldFail);
+    CHECK_FALSE(tree.folder.Exists("tree\\Long Folder Name"));
+
+    // The restore then does what the check said.
+    dialog.messages.clear();
+    Command(dialog, IDC_RESTORE);
+    rows = ListRows(dialog);
+    REQUIRE(rows.size() == 1);
+    CHECK(rows[0].reason == "не найден");
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 1 (из 1) каталогов и 1 (из 2) файлов");
+    CHECK(tree.folder.Exists("tree\\Long Folder Name\\Another Long File.txt"));
+}
+
+TEST_CASE("Ctrl+T runs the check, and the menu names it") {
+    SpoiledTree tree;
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    dialog.filesToOpen = {tree.backup};
+    SendMessageA(dialog.Handle(), WM_COMMAND, MAKEWPARAM(IDM_CHECK, 1), 0);
+    CHECK(dialog.MessageTexts() == std::vector<std::string>{"Проверка завершена"});
+}
+
+TEST_CASE("what a save could not record is listed after it, with the reason, and counted") {
+    TempFolder folder;
+    MakeSampleTree(folder);
+    const std::wstring wide = std::wstring(folder.Path().begin(), folder.Path().end()) + L"\\tree\\caf\u00e9 long name.txt";
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    REQUIRE(file != INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    SetDirectory(dialog, folder / "tree");
+    dialog.filesToSave = {folder / "names.bkp"};
+    Command(dialog, IDC_SAVE);
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Сохранено 1 каталогов и 2 файлов, не сохранено 1");
+    std::vector<ListRow> rows = ListRows(dialog);
+    REQUIRE(rows.size() == 4);
+    CHECK(rows[0].longName == "caf? long name.txt");
+    CHECK(rows[0].directory == folder / "tree");
+    CHECK(rows[0].reason == "имя вне кодовой страницы");
+    CHECK(rows[0].image == kFileFailed);
+    for (std::size_t i = 1; i < rows.size(); ++i) CHECK(rows[i].reason.empty());
+    CHECK(folder.ReadFile("names.bkp").find("caf") == std::string::npos);
+}
