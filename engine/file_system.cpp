@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -33,14 +34,25 @@ std::wstring Widen(const std::string& text) {
 bool Narrow(const wchar_t* wide, std::string& out) {
     const int wideLength = static_cast<int>(wcslen(wide));
     out.clear();
-    if (wideLength == 0) return true;
+    // Most names are plain ASCII, the same in every code page.
+    bool ascii = true;
+    for (int i = 0; i < wideLength && ascii; ++i) ascii = wide[i] < 0x80;
+    if (ascii) {
+        out.assign(wide, wide + wideLength);
+        return true;
+    }
+    // A name is at most 255 characters; a double-byte code page takes two
+    // bytes for each.
+    char narrow[2 * MAX_PATH];
     BOOL usedDefault = FALSE;
-    int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, wideLength, nullptr, 0, nullptr, &usedDefault);
-    out.resize(static_cast<std::size_t>(std::max(length, 0)));
-    if (length > 0)
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, wideLength, &out[0], length, nullptr, &usedDefault);
-    if (usedDefault || length <= 0) return false;
-    return Widen(out) == std::wstring(wide, static_cast<std::size_t>(wideLength));
+    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, wideLength, narrow, sizeof narrow,
+                                           nullptr, &usedDefault);
+    if (length <= 0) return false;
+    out.assign(narrow, static_cast<std::size_t>(length));
+    if (usedDefault) return false;
+    wchar_t back[2 * MAX_PATH];
+    const int backLength = MultiByteToWideChar(CP_ACP, 0, narrow, length, back, 2 * MAX_PATH);
+    return backLength == wideLength && std::wmemcmp(back, wide, static_cast<std::size_t>(wideLength)) == 0;
 }
 
 std::wstring FullPath(const std::wstring& path) {

@@ -114,10 +114,13 @@ void NameBackup::ScanTree(const std::string& root) {
             levels.pop_back();
             continue;
         }
-        const std::string dir = levels.back().first;
         toEnter.clear();
-        HandleItem(dir, item, toEnter);
-        for (const std::string& sub : toEnter) enter(paths::Join(dir, sub), dir, sub);
+        HandleItem(levels.back().first, item, toEnter);
+        // Entering adds a level: the directory's path is taken before.
+        for (const std::string& sub : toEnter) {
+            const std::string dir = levels.back().first;
+            enter(paths::Join(dir, sub), dir, sub);
+        }
     }
     levels.clear();
     scanDepth = 0;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the program's windows for review (not compared by any test),
 # each at 96, 144 and 192 DPI: the main window idle, with the keyboard on
-# the Restore button, after a save, after a restore with failures, and the
-# folder chooser and the About box.
+# the Restore button, after a save, after a restore with failures, after a
+# check with every kind of outcome, and the folder chooser and the About box.
 #   scripts/screenshots.sh [BUILD_DIR]   PNGs in BUILD_DIR/screenshots
 # Runs in a Wine prefix of its own (BUILD_DIR/screenshots-wine, made on
 # first use), so the tests' prefix keeps 96 DPI; it may run while ctest does.

@@ -1,6 +1,7 @@
 // The screenshots for review: the main window idle, with the keyboard on a
-// link-look button, after a save, after a restore with failures, and the
-// folder chooser and the About box over it.
+// link-look button, after a save, after a restore with failures, after a
+// check with every kind of outcome, and the folder chooser and the About
+// box over it.
 #include <windows.h>
 
 #include <string>
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr int kDirectoryEdit = 1000, kRestoreButton = 1008, kList = 1009;
-constexpr int kAboutCommand = 16, kExitCommand = 32773;
+constexpr int kAboutCommand = 16, kExitCommand = 32773, kCheckCommand = 32774;
 
 struct Shots {
     WindowDriver& driver;
@@ -32,6 +33,27 @@ struct Shots {
 void AddLongNames(const Work& work) {
     for (int i = 1; i <= 30; ++i)
         support::WriteWholeFile(work.tree + "\\Quarterly statement number " + std::to_string(i) + ".txt", "");
+}
+
+// Gives an item its alias as its name, as a lost long name leaves it.
+std::string LoseLongName(const std::string& dir, const std::string& name) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((dir + "\\" + name).c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return {};
+    FindClose(find);
+    const std::string alias = dir + "\\" + data.cAlternateFileName;
+    MoveFileA((dir + "\\" + name).c_str(), (dir + "\\~lost.tmp").c_str());
+    MoveFileA((dir + "\\~lost.tmp").c_str(), alias.c_str());
+    return alias;
+}
+
+// For a check with every kind of outcome: names lost, one item gone, one
+// long name taken by another file; the rest in place.
+void MixOutcomes(const Work& work) {
+    for (int i = 1; i <= 8; ++i) LoseLongName(work.tree, "Quarterly statement number " + std::to_string(i) + ".txt");
+    DeleteFileA(LoseLongName(work.tree, "Quarterly statement number 9.txt").c_str());
+    LoseLongName(work.tree, "Quarterly statement number 10.txt");
+    support::WriteWholeFile(work.tree + "\\Quarterly statement number 10.txt", "somebody else");
 }
 
 // Tab moves the focus as a user would, which also shows focus marks.
@@ -85,6 +107,11 @@ void RunScreenshots(WindowDriver& driver, const std::string& folder, int dpi) {
     driver.Click(kRestoreButton);
     Check(driver.Answer(kConfirmRestore, IDYES) && driver.Answer(kRestored, IDOK), "restore");
     shots.Take(driver.Main(), "after-restore-failures");
+
+    MixOutcomes(work);
+    PostMessageA(driver.Main(), WM_COMMAND, kCheckCommand, 0);
+    Check(driver.Answer("Проверка завершена", IDOK), "check, got: " + driver.LastBoxText());
+    shots.Take(driver.Main(), "after-check");
 
     driver.SendCommand(32772);  // New: the directory field and browse button work again
     driver.SetText(kDirectoryEdit, work.tree);
