@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/backup_file.h"
+#include "engine/backup_reader.h"
 
 namespace fs {
 

@@ -111,8 +111,8 @@ private:
     void ReportScanned(ItemKind kind, const std::string& longName, const std::string& shortName,
                        const std::string& dir, const std::string& fullPath, bool recorded);
     void WriteHeader();
-    void WriteLine(const std::string& kind, const std::string& field2, const std::string& field3,
-                   const std::string& field4);
+    void WriteLine(const std::string& kind, const std::string& longName, const std::string& shortName,
+                   const std::string& directory);
     void ParseLine(std::string_view line);
 
     void RenameModel(RenameMode mode);
