@@ -151,7 +151,4 @@ bool IsLeadByte(char c);
 // The system's text for an error code, in the ANSI code page.
 std::string DescribeError(unsigned long code);
 
-// A message box without an owner window.
-void ShowErrorBox(const std::string& text, const std::string& caption);
-
 }  // namespace fs

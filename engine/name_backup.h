@@ -88,8 +88,9 @@ public:
     const RenameOutcome& GetRenameOutcome() const;
 
 protected:
-    // Shows "Ошибка при записи в файл." with the file and the reason; tests
-    // override it to count the calls.
+    // Once a save, when it cannot write its file: "Ошибка при записи в
+    // файл." with the file and the reason. The engine shows nothing itself:
+    // the main window's engine shows it in the program's box, tests count it.
     virtual void ShowWriteError(const std::string& text);
     // The file a save writes through; tests stand in for it.
     virtual std::unique_ptr<fs::WriteFile> NewBackupFile() const;

@@ -79,7 +79,7 @@ void NameBackup::WriteLine(const std::string& kind, const std::string& longName,
         ShowWriteError(std::string(kWriteError) + "\n" + backupPath + "\n" + writer.FailureReason());
 }
 
-void NameBackup::ShowWriteError(const std::string& text) { fs::ShowErrorBox(text, "Внимание"); }
+void NameBackup::ShowWriteError(const std::string&) {}
 
 std::unique_ptr<fs::WriteFile> NameBackup::NewBackupFile() const { return std::make_unique<fs::WriteFile>(); }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "win/keyboard.h"
+#include "win/message_box.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ bool Help::OpenPage(HWND owner, const std::string& page) {
 }
 
 void Help::ShowMessage(HWND owner, const std::string& text, const std::string& caption, UINT type) {
-    MessageBoxA(owner, text.c_str(), caption.c_str(), type);
+    win::ShowMessageBox(owner, text, caption, type);
 }
 
 void ShowHelp(HWND owner) { Help().Show(owner); }

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/name_backup.h"
 #include "kit/icon_button.h"
 #include "ui/command_progress.h"
 #include "ui/item_status.h"
+#include "ui/program_engine.h"
 #include "ui/result_list.h"
 #include "win/button.h"
 #include "win/dialog.h"
@@ -159,7 +159,7 @@ private:
     std::string statusLine;
     int includeSubdirectories = 1;
     std::string statusText;
-    NameBackup engine;
+    ProgramEngine engine;
     HICON appIcon = nullptr;
     bool backupFileOpen = false;
     int restoredFiles = 0;
