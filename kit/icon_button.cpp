@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "kit/grey_icon.h"
-#include "res/icon_ids.h"
 #include "win/reflect.h"
 
 namespace kit {
@@ -57,10 +56,11 @@ void IconButton::ReleaseResources() {
     tooltip.Destroy();
 }
 
-void IconButton::SetUp(int iconId, const std::string& tooltipText, Look look) {
+void IconButton::SetUp(int iconId, const std::string& tooltipText, Look look, const LinkCursors& cursors) {
     LoadIcon(iconId, true, 0, 0);
     EnableTooltip(true);
     SetTooltipText(tooltipText);
+    SetLinkCursors(cursors);
     if (look == Look::Link)
         SetLinkLook(true);
     else
@@ -141,11 +141,7 @@ bool IconButton::SetFlatLook(bool on) {
 
 void IconButton::SetLinkLook(bool on) {
     link = on;
-    if (on) {
-        flat = false;
-        handCursor = LoadCursorA(Module(), MAKEINTRESOURCEA(IDC_LINK_HAND));
-        noEntryCursor = LoadCursorA(Module(), MAKEINTRESOURCEA(IDC_LINK_NO));
-    }
+    if (on) flat = false;
     Invalidate(false);
 }
 
@@ -198,7 +194,7 @@ void IconButton::OnMouseMove(LPARAM point) {
 
 bool IconButton::OnSetCursor() {
     if (!link) return false;
-    HCURSOR cursor = linkDisabled ? noEntryCursor : handCursor;
+    HCURSOR cursor = linkDisabled ? linkCursors.noEntry : linkCursors.hand;
     if (!cursor) return false;
     SetCursor(cursor);
     return true;

@@ -1,8 +1,9 @@
 #pragma once
 // An owner-drawn button that shows an icon beside its caption, with a
 // tooltip and one of two looks: flat (frame only under the pointer) or link
-// (no frame, transparent, hand cursor). The window text holds the caption,
-// a line feed and the tooltip text. Space and Enter click it.
+// (no frame, transparent, the pointers its owner gives it). The window text
+// holds the caption, a line feed and the tooltip text. Space and Enter click
+// it.
 #include <windows.h>
 
 #include <string>
@@ -11,6 +12,13 @@
 #include "win/tool_tip.h"
 
 namespace kit {
+
+// The pointers over a link-look button: over it, and over it while it is
+// disabled. Without them the button shows the control's own.
+struct LinkCursors {
+    HCURSOR hand = nullptr;
+    HCURSOR noEntry = nullptr;
+};
 
 class IconButton : public win::SubclassedWindow {
 public:
@@ -21,8 +29,8 @@ public:
 
     // What every icon button of the program gets, in this order: its icon at
     // the large-icon size with the button fitted to it, the tooltip turned on
-    // with its text, then its look.
-    void SetUp(int iconId, const std::string& tooltipText, Look look);
+    // with its text, then its look (the link look with its pointers).
+    void SetUp(int iconId, const std::string& tooltipText, Look look, const LinkCursors& cursors = {});
 
     // Loads the icon at width x height (0 x 0: the system's large-icon
     // size); with resizeToContent the button fits icon and caption, keeping
@@ -33,6 +41,7 @@ public:
     // Only an owner-drawn button takes the flat look.
     bool SetFlatLook(bool on);
     void SetLinkLook(bool on);
+    void SetLinkCursors(const LinkCursors& cursors) { linkCursors = cursors; }
     // A disabled link stays an enabled window: it refuses clicks and keys,
     // leaves the tab order and shows the no-entry cursor.
     void EnableButton(bool enable);
@@ -72,8 +81,7 @@ private:
     SIZE iconSize{0, 0};
     win::ToolTip tooltip;
     HBITMAP background = nullptr;
-    HCURSOR handCursor = nullptr;
-    HCURSOR noEntryCursor = nullptr;
+    LinkCursors linkCursors;
     bool flat = false;
     bool link = false;
     bool hovered = false;

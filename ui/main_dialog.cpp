@@ -7,6 +7,7 @@
 #include "res/resource.h"
 #include "ui/about_dialog.h"
 #include "ui/help.h"
+#include "ui/link_cursors.h"
 #include "win/menu.h"
 
 namespace {
@@ -124,8 +125,9 @@ void MainDialog::CreateImageLists() {
 
 void MainDialog::SetUpIconButtons() {
     using Look = kit::IconButton::Look;
-    saveButton.SetUp(IDI_SAVE, "Сохранить каталог", Look::Link);
-    restoreButton.SetUp(IDI_RESTORE, "Восстановить каталог", Look::Link);
+    const kit::LinkCursors pointers = ProgramLinkCursors();
+    saveButton.SetUp(IDI_SAVE, "Сохранить каталог", Look::Link, pointers);
+    restoreButton.SetUp(IDI_RESTORE, "Восстановить каталог", Look::Link, pointers);
     browseButton.SetUp(IDI_BROWSE, "Выбрать каталог", Look::Flat);
     loadButton.SetUp(IDI_LOAD, "Выбрать файл", Look::Flat);
 }

@@ -197,17 +197,20 @@ TEST_CASE("a disabled flat button embosses its icon's ink, at every icon size") 
     }
 }
 
-TEST_CASE("over a link the cursor is the hand, over a disabled one the hand with the no-entry sign") {
+TEST_CASE("over a link the cursor is the owner's hand, over a disabled one its hand with the no-entry sign") {
     HINSTANCE module = GetModuleHandleA(nullptr);
     if (!FindResourceA(module, MAKEINTRESOURCEA(IDC_LINK_HAND), RT_GROUP_CURSOR)) return;  // not drawn yet
+    const kit::LinkCursors cursors{LoadCursorA(module, MAKEINTRESOURCEA(IDC_LINK_HAND)),
+                                   LoadCursorA(module, MAKEINTRESOURCEA(IDC_LINK_NO))};
     ButtonHost host(BS_OWNERDRAW);
+    host.icon.SetLinkCursors(cursors);
     host.icon.SetLinkLook(true);
     LPARAM overClient = MAKELPARAM(HTCLIENT, WM_MOUSEMOVE);
     CHECK(SendMessageA(host.button, WM_SETCURSOR, reinterpret_cast<WPARAM>(host.button), overClient) == TRUE);
-    CHECK(GetCursor() == LoadCursorA(module, MAKEINTRESOURCEA(IDC_LINK_HAND)));
+    CHECK(GetCursor() == cursors.hand);
     host.icon.EnableButton(false);
     SendMessageA(host.button, WM_SETCURSOR, reinterpret_cast<WPARAM>(host.button), overClient);
-    CHECK(GetCursor() == LoadCursorA(module, MAKEINTRESOURCEA(IDC_LINK_NO)));
+    CHECK(GetCursor() == cursors.noEntry);
 }
 
 TEST_CASE("a disabled link stays an enabled window that refuses clicks and leaves the tab order") {
