@@ -22,7 +22,8 @@ struct LinkCursors {
 
 class IconButton : public win::SubclassedWindow {
 public:
-    enum class Look { Flat, Link };
+    // Plain until it is given a look.
+    enum class Look { Plain, Flat, Link };
 
     IconButton() = default;
     ~IconButton() override;
@@ -30,7 +31,7 @@ public:
     // What every icon button of the program gets, in this order: its icon at
     // the large-icon size with the button fitted to it, the tooltip turned on
     // with its text, then its look (the link look with its pointers).
-    void SetUp(int iconId, const std::string& tooltipText, Look look, const LinkCursors& cursors = {});
+    void SetUp(int iconId, const std::string& tooltipText, Look buttonLook, const LinkCursors& cursors = {});
 
     // Loads the icon at width x height (0 x 0: the system's large-icon
     // size); with resizeToContent the button fits icon and caption, keeping
@@ -38,20 +39,21 @@ public:
     bool LoadIcon(int iconId, bool resizeToContent, int width = 0, int height = 0);
     void EnableTooltip(bool enable);
     void SetTooltipText(const std::string& text);
-    // Only an owner-drawn button takes the flat look.
-    bool SetFlatLook(bool on);
-    void SetLinkLook(bool on);
+    // Only an owner-drawn button takes the flat look: false, and the look
+    // stays as it was.
+    bool SetLook(Look newLook);
+    Look GetLook() const { return look; }
     void SetLinkCursors(const LinkCursors& cursors) { linkCursors = cursors; }
-    // A disabled link stays an enabled window: it refuses clicks and keys,
-    // leaves the tab order and shows the no-entry cursor.
-    void EnableButton(bool enable);
+    // Whether the button takes clicks and keys. A disabled link stays an
+    // enabled window: it refuses clicks and keys, leaves the tab order and
+    // shows the no-entry pointer.
+    void Enable(bool enable) override;
+    bool IsEnabled() const override;
 
     std::string Caption() const;
     std::string TooltipText() const;
     HWND Tooltip() const { return tooltip.Handle(); }
-    bool IsFlat() const { return flat; }
     bool IsHovered() const { return hovered; }
-    bool IsButtonEnabled() const { return link ? !linkDisabled : IsEnabled(); }
     SIZE ContentSize() const;
 
 protected:
@@ -82,8 +84,7 @@ private:
     win::ToolTip tooltip;
     HBITMAP background = nullptr;
     LinkCursors linkCursors;
-    bool flat = false;
-    bool link = false;
+    Look look = Look::Plain;
     bool hovered = false;
     bool linkDisabled = false;
 };

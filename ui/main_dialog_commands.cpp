@@ -193,8 +193,8 @@ void MainDialog::ClearView() {
 }
 
 void MainDialog::EnableInputs(bool enable) {
-    browseButton.EnableButton(enable);
-    loadButton.EnableButton(enable);
+    browseButton.Enable(enable);
+    loadButton.Enable(enable);
     directoryEdit.Enable(enable);
     subdirectoriesCheck.Enable(enable);
 }
