@@ -73,10 +73,6 @@ void FolderDialog::OnOK() {
     EndDialog(IDOK);
 }
 
-void FolderDialog::ShowWarning(const char* text) {
-    MessageBoxA(hwnd, text, "Внимание", MB_ICONEXCLAMATION | MB_OK);
-}
-
 bool FolderDialog::HandleMessage(win::Message& message) { return win::Dispatch(*this, messageMap, message); }
 
 LRESULT FolderDialog::OnSelChanged(NMHDR* header) {
@@ -102,7 +98,7 @@ void FolderDialog::OnGoToPath() {
 }
 
 bool FolderDialog::OnShowHelp(win::Message& message) {
-    if (showHelp && win::NoModifierHeld()) showHelp(hwnd);
+    if (win::NoModifierHeld()) OpenHelp(hwnd);
     message.result = TRUE;
     return true;
 }

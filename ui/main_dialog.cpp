@@ -3,9 +3,9 @@
 #include <initializer_list>
 #include <utility>
 
-#include "folder/folder_dialog.h"
 #include "res/resource.h"
 #include "ui/about_dialog.h"
+#include "ui/directory_chooser.h"
 #include "ui/help.h"
 #include "ui/link_cursors.h"
 #include "win/menu.h"
@@ -268,8 +268,7 @@ void MainDialog::OpenAboutBox() { AboutDialog(Handle()).DoModal(); }
 void MainDialog::OpenHelp() { ShowHelp(Handle()); }
 
 bool MainDialog::ChooseDirectory(const std::string& start, std::string& chosen) {
-    FolderDialog chooser(start, "");
-    chooser.showHelp = ShowHelp;
+    DirectoryChooser chooser(start, "");
     if (chooser.DoModal() != IDOK) return false;
     chosen = chooser.GetPath();
     return true;
