@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,15 +23,28 @@ struct Shown {
     UINT type;
 };
 
-// Records what help asks of the system.
-struct RecordedHelp {
-    explicit RecordedHelp(const std::string& programPath) : help(programPath) {
-        help.showMessage = [this](HWND owner, const std::string& text, const std::string& caption, UINT type) {
-            messages.push_back({owner, text, caption, type});
-        };
+// Help with what it asks of the system recorded; the viewer and the page
+// answer as told, or as the system does.
+class RecordedHelp : public Help {
+public:
+    using Help::Help;
+
+    std::optional<bool> winHelpOpens, pageOpens;
+    mutable std::vector<std::string> winHelpFiles, pages;
+    mutable std::vector<Shown> messages;
+
+protected:
+    bool RunWinHelp(HWND owner, const std::string& helpFile) const override {
+        winHelpFiles.push_back(helpFile);
+        return winHelpOpens ? *winHelpOpens : Help::RunWinHelp(owner, helpFile);
     }
-    Help help;
-    std::vector<Shown> messages;
+    bool OpenPage(HWND owner, const std::string& page) const override {
+        pages.push_back(page);
+        return pageOpens ? *pageOpens : Help::OpenPage(owner, page);
+    }
+    void ShowMessage(HWND owner, const std::string& text, const std::string& caption, UINT type) const override {
+        messages.push_back({owner, text, caption, type});
+    }
 };
 
 // A folder of its own under the temporary folder, removed with its files.
@@ -84,32 +98,23 @@ TEST_CASE("help takes the Windows Help file when there is one, else the page, el
         ScratchFolder folder;
         if (c.helpFileThere) folder.Write("tolvaan.HLP");
         RecordedHelp recorded(folder.File("tolvaan.exe"));
-        int winHelpCalls = 0, pageCalls = 0;
-        recorded.help.runWinHelp = [&](HWND, const std::string& file) {
-            CHECK(file == folder.File("tolvaan.HLP"));
-            ++winHelpCalls;
-            return c.winHelpOpens;
-        };
-        recorded.help.openPage = [&](HWND, const std::string& page) {
-            CHECK(page == folder.File("tolvaan.htm"));
-            ++pageCalls;
-            return c.pageOpens;
-        };
-        recorded.help.Show(nullptr);
-        CHECK(winHelpCalls == c.winHelpCalls);
-        CHECK(pageCalls == c.pageCalls);
+        recorded.winHelpOpens = c.winHelpOpens;
+        recorded.pageOpens = c.pageOpens;
+        recorded.Show(nullptr);
+        CHECK(recorded.winHelpFiles == std::vector<std::string>(c.winHelpCalls, folder.File("tolvaan.HLP")));
+        CHECK(recorded.pages == std::vector<std::string>(c.pageCalls, folder.File("tolvaan.htm")));
         CHECK(recorded.messages.size() == c.messages);
     }
 }
 
 TEST_CASE("help opens the page shipped beside the program") {
     RecordedHelp recorded(Help::ProgramPath());
-    recorded.help.runWinHelp = [](HWND, const std::string&) { return false; };
-    std::string page = ReadFile(recorded.help.PagePath());
+    recorded.winHelpOpens = false;
+    std::string page = ReadFile(recorded.PagePath());
     // The page is Windows-1251 and says so.
     CHECK(page.find("charset=windows-1251") != std::string::npos);
     CHECK(page.find("Восстановление имён") != std::string::npos);
-    recorded.help.Show(nullptr);
+    recorded.Show(nullptr);
     CHECK(recorded.messages.empty());
 }
 
@@ -143,7 +148,7 @@ TEST_CASE("the page lists every shortcut key with the menu item it runs") {
 TEST_CASE("without a help file or page, help says \"Failed to launch help.\" under the program's name") {
     ScratchFolder folder;
     RecordedHelp recorded(folder.File("tolvaan.exe"));
-    recorded.help.Show(nullptr);
+    recorded.Show(nullptr);
     REQUIRE(recorded.messages.size() == 1);
     CHECK(recorded.messages[0].text == "Failed to launch help.");
     CHECK(recorded.messages[0].caption == "tolvaan");
@@ -160,7 +165,7 @@ TEST_CASE("the failure message stands over the box that is open on the main wind
     SetActiveWindow(box);
     ScratchFolder folder;
     RecordedHelp recorded(folder.File("tolvaan.exe"));
-    recorded.help.Show(main);
+    recorded.Show(main);
     REQUIRE(recorded.messages.size() == 1);
     CHECK(recorded.messages[0].owner == box);
     DestroyWindow(main);
