@@ -6,7 +6,6 @@
 
 #include "res/folder_ids.h"
 #include "win/code_page.h"
-#include "win/keyboard.h"
 #include "win/wait_cursor.h"
 
 const win::MessageHandler<FolderDialog> FolderDialog::messageMap[] = {
@@ -14,7 +13,7 @@ const win::MessageHandler<FolderDialog> FolderDialog::messageMap[] = {
     win::OnNotify(IDC_FOLDER_TREE, TVN_ITEMEXPANDINGA, &FolderDialog::OnItemExpanding),
     win::OnNotify(IDC_FOLDER_TREE, NM_RCLICK, &FolderDialog::OnRightClick),
     win::OnCommand(IDC_FOLDER_GO, &FolderDialog::OnGoToPath),
-    win::OnMessage(WM_HELP, &FolderDialog::OnShowHelp),
+    win::OnHelpKey(&FolderDialog::OnHelpKey),
 };
 
 namespace {
@@ -97,8 +96,4 @@ void FolderDialog::OnGoToPath() {
     tree.EnableRedraw(true);
 }
 
-bool FolderDialog::OnShowHelp(win::Message& message) {
-    if (win::NoModifierHeld()) OpenHelp(hwnd);
-    message.result = TRUE;
-    return true;
-}
+void FolderDialog::OnHelpKey() { OpenHelp(hwnd); }

@@ -38,7 +38,7 @@ protected:
     LRESULT OnItemExpanding(NMHDR* header);
     LRESULT OnRightClick(NMHDR* header);
     void OnGoToPath();
-    bool OnShowHelp(win::Message& message);
+    void OnHelpKey();
 
     static const win::MessageHandler<FolderDialog> messageMap[];
 

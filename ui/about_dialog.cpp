@@ -21,7 +21,7 @@ std::string LoadText(UINT id) {
 }  // namespace
 
 const win::MessageHandler<AboutDialog> AboutDialog::messageMap[] = {
-    win::OnMessage(WM_HELP, &AboutDialog::OnHelpInfo),
+    win::OnHelpKey(&AboutDialog::OnHelpKey),
 };
 
 AboutDialog::AboutDialog(HWND owner) : win::Dialog(IDD_ABOUT, owner), owner(owner) {}
@@ -62,11 +62,7 @@ bool AboutDialog::OnInitDialog() {
 
 bool AboutDialog::HandleMessage(win::Message& message) { return win::Dispatch(*this, messageMap, message); }
 
-bool AboutDialog::OnHelpInfo(win::Message& message) {
-    if (IsPlainF1()) OpenHelp(owner ? owner : hwnd);
-    message.result = TRUE;
-    return true;
-}
+void AboutDialog::OnHelpKey() { OpenHelp(owner ? owner : hwnd); }
 
 // Both links have a target of their own, so their texts never serve as one.
 void AboutDialog::SetUpEmailLink() {

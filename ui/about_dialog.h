@@ -45,7 +45,7 @@ private:
         AboutDialog& box;
     };
 
-    bool OnHelpInfo(win::Message& message);
+    void OnHelpKey();
     void SetUpEmailLink();
     void SetUpWebLink();
     void SetUpCloseButton();

@@ -4,7 +4,6 @@
 
 #include <utility>
 
-#include "win/keyboard.h"
 #include "win/message_box.h"
 
 namespace {
@@ -67,5 +66,3 @@ void Help::ShowMessage(HWND owner, const std::string& text, const std::string& c
 }
 
 void ShowHelp(HWND owner) { Help().Show(owner); }
-
-bool IsPlainF1() { return win::NoModifierHeld(); }

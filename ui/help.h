@@ -34,7 +34,3 @@ private:
 
 // The help command (the "&Помощь" item and F1).
 void ShowHelp(HWND owner);
-
-// True when no Shift, Control or Alt is held with the key being handled:
-// only a plain F1 asks for help.
-bool IsPlainF1();

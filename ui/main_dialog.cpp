@@ -14,8 +14,6 @@ namespace {
 
 HINSTANCE Module() { return GetModuleHandleA(nullptr); }
 
-bool IsHeld(SHORT state) { return (state & 0x8000) != 0; }
-
 }  // namespace
 
 POINT MinimisedIconPosition(const RECT& client, int iconWidth, int iconHeight) {
@@ -38,10 +36,10 @@ std::string ChooserStartPath(std::string field) {
 }
 
 const win::MessageHandler<MainDialog> MainDialog::messageMap[] = {
-    win::OnMessage(WM_SYSCOMMAND, &MainDialog::OnSysCommand),
-    win::OnMessage(WM_QUERYDRAGICON, &MainDialog::OnQueryDragIcon),
+    win::OnMessage<WM_SYSCOMMAND>(&MainDialog::OnSysCommand),
+    win::OnMessage<WM_QUERYDRAGICON>(&MainDialog::OnQueryDragIcon),
     win::OnNotify(IDC_RESULT_LIST, LVN_COLUMNCLICK, &MainDialog::OnColumnClick),
-    win::OnMessage(WM_PAINT, &MainDialog::OnPaint),
+    win::OnMessage<WM_PAINT>(&MainDialog::OnPaint),
     win::OnCommand(IDM_EXIT, &MainDialog::OnExit),
     win::OnCommand(IDM_ABOUTBOX, &MainDialog::OnAbout),
     win::OnCommand(IDC_SAVE, &MainDialog::OnSave),
@@ -52,15 +50,9 @@ const win::MessageHandler<MainDialog> MainDialog::messageMap[] = {
     win::OnCommand(IDC_BROWSE, &MainDialog::OnBrowse),
     win::OnCommand(IDC_SUBDIRECTORIES, &MainDialog::OnSubdirectoriesClicked),
     win::OnCommand(IDM_HELP, &MainDialog::OnShowHelp),
-    // Accelerator keys arrive with the notification code 1.
-    win::OnCommand(IDM_NEW, &MainDialog::OnNew, 1),
-    win::OnCommand(IDC_SAVE, &MainDialog::OnSave, 1),
-    win::OnCommand(IDC_LOAD, &MainDialog::OnLoad, 1),
-    win::OnCommand(IDC_RESTORE, &MainDialog::OnRestore, 1),
-    win::OnCommand(IDM_CHECK, &MainDialog::OnCheck, 1),
-    win::OnMessage(WM_HELP, &MainDialog::OnHelpInfo),
+    win::OnHelpKey(&MainDialog::OnHelpKey),
     win::OnNotify(IDC_RESULT_LIST, LVN_GETDISPINFOA, &MainDialog::OnGetDisplayInfo),
-    win::OnMessage(WM_SETCURSOR, &MainDialog::OnSetCursor),
+    win::OnMessage<WM_SETCURSOR>(&MainDialog::OnSetCursor),
 };
 
 MainDialog::MainDialog() : win::Dialog(IDD_MAIN) {
@@ -215,13 +207,8 @@ bool MainDialog::OnPaint(win::Message&) {
     return true;
 }
 
-// F1 alone asks for help; with Shift, Control or Alt it does nothing.
-bool MainDialog::OnHelpInfo(win::Message& message) {
-    message.result = TRUE;
-    if (IsHeld(KeyState(VK_SHIFT)) || IsHeld(KeyState(VK_CONTROL)) || IsHeld(KeyState(VK_MENU))) return true;
-    Send(WM_COMMAND, IDM_HELP);
-    return true;
-}
+// F1 runs the help command, as its menu item does.
+void MainDialog::OnHelpKey() { Send(WM_COMMAND, IDM_HELP); }
 
 bool MainDialog::OnSetCursor(win::Message& message) {
     if (!progress.IsRunning()) return false;

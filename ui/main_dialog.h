@@ -76,7 +76,7 @@ protected:
     LRESULT OnColumnClick(NMHDR* header);
     LRESULT OnGetDisplayInfo(NMHDR* header);
     bool OnPaint(win::Message& message);
-    bool OnHelpInfo(win::Message& message);
+    void OnHelpKey();
     bool OnSetCursor(win::Message& message);
     void OnExit();
     void OnAbout();

@@ -127,7 +127,7 @@ INT_PTR Dialog::Route(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool Dialog::RouteCommand(WPARAM wParam) {
-    if (HIWORD(wParam) != 0 && HIWORD(wParam) != 1) return false;  // not a click, menu or key
+    if (!IsCommand(wParam)) return false;
     switch (LOWORD(wParam)) {
     case IDOK:
         OnOK();

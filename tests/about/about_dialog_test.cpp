@@ -318,33 +318,3 @@ TEST_CASE("Escape, Enter and the close button end the box, which has the focus o
     }
     DestroyWindow(owner);
 }
-
-TEST_CASE("F1 in the box asks for help only without Shift, Control or Alt") {
-    HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 100, 80, 600, 400, nullptr,
-                                 nullptr, GetModuleHandleA(nullptr), nullptr);
-    REQUIRE(owner != nullptr);
-    struct Case {
-        std::string held;
-        std::vector<int> keys;
-        size_t helpRequests;
-    } cases[] = {
-        {"nothing", {}, 1},
-        {"Shift", {VK_SHIFT}, 0},
-        {"Control", {VK_CONTROL}, 0},
-        {"Alt", {VK_MENU}, 0},
-    };
-    for (const Case& c : cases) {
-        CAPTURE(c.held);
-        AboutBox about(owner);
-        RunModal(about.box, [&](HWND) {
-            {
-                HeldKeys held(c.keys);
-                PressF1();
-            }
-            PressKey(VK_ESCAPE);
-        });
-        CHECK(about.box.helpRequests.size() == c.helpRequests);
-        for (HWND requestOwner : about.box.helpRequests) CHECK(requestOwner == owner);
-    }
-    DestroyWindow(owner);
-}

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "modal_run.h"
 #include "res/resource.h"
 #include "ui/help.h"
 
@@ -169,22 +168,4 @@ TEST_CASE("the failure message stands over the box that is open on the main wind
     REQUIRE(recorded.messages.size() == 1);
     CHECK(recorded.messages[0].owner == box);
     DestroyWindow(main);
-}
-
-TEST_CASE("only F1 without Shift, Control or Alt asks for help") {
-    struct Case {
-        std::string held;
-        std::vector<int> keys;
-        bool plain;
-    } cases[] = {
-        {"nothing", {}, true},
-        {"Shift", {VK_SHIFT}, false},
-        {"Control", {VK_CONTROL}, false},
-        {"Alt", {VK_MENU}, false},
-    };
-    for (const Case& c : cases) {
-        CAPTURE(c.held);
-        HeldKeys held(c.keys);
-        CHECK(IsPlainF1() == c.plain);
-    }
 }

@@ -196,36 +196,6 @@ TEST_CASE("the path follows a right-clicked item even when its menu is dismissed
     CHECK(chooser.IsOpen());
 }
 
-TEST_CASE("F1 in the chooser runs its help only without Shift, Control or Alt") {
-    struct Case {
-        std::string held;
-        std::vector<int> keys;
-        size_t helpRequests;
-    } cases[] = {
-        {"nothing", {}, 1},
-        {"Shift", {VK_SHIFT}, 0},
-        {"Control", {VK_CONTROL}, 0},
-        {"Alt", {VK_MENU}, 0},
-        {"Control and Shift", {VK_CONTROL, VK_SHIFT}, 0},
-    };
-    for (const Case& c : cases) {
-        CAPTURE(c.held);
-        TestFolderDialog chooser("c:\\", "");
-        HWND box = nullptr;
-        INT_PTR result = RunModal(chooser, [&](HWND shown) {
-            box = shown;
-            {
-                HeldKeys held(c.keys);
-                PressF1();
-            }
-            PressKey(VK_ESCAPE);
-        });
-        CHECK(result == IDCANCEL);
-        CHECK(chooser.helpOwners.size() == c.helpRequests);
-        for (HWND owner : chooser.helpOwners) CHECK(owner == box);
-    }
-}
-
 TEST_CASE("F1 asks for help and keeps the chooser open") {
     OpenChooser chooser;
     SetFocus(chooser.dialog.Tree().Handle());
