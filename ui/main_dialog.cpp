@@ -59,11 +59,6 @@ MainDialog::MainDialog() : win::Dialog(IDD_MAIN) {
     appIcon = LoadIconA(Module(), MAKEINTRESOURCEA(IDI_TOLVAAN));
 }
 
-// The window goes before the image list its result list shows.
-MainDialog::~MainDialog() {
-    if (Handle() && !IsModal()) EndDialog(IDCANCEL);
-}
-
 void MainDialog::DoDataExchange(win::DataExchange& exchange) {
     exchange.Control(IDC_LOAD, loadButton);
     exchange.Control(IDC_RESTORE, restoreButton);

@@ -29,7 +29,6 @@ std::string ChooserStartPath(std::string field);
 class MainDialog : public win::Dialog, public NameBackupOwner {
 public:
     MainDialog();
-    ~MainDialog() override;
 
     // Engine progress (called back while a command runs).
     void OnScanStarted() override;

@@ -45,7 +45,7 @@ struct AboutBox {
     explicit AboutBox(HWND owner = nullptr) : box(owner) {}
     HWND Item(int id) const { return GetDlgItem(box.Handle(), id); }
 
-    RecordingAbout box;
+    win::Modeless<RecordingAbout> box;
 };
 
 std::string TextOf(HWND window) {

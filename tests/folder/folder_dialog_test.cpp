@@ -45,7 +45,7 @@ struct OpenChooser {
     bool IsOpen() const { return IsWindow(handle) != FALSE; }
     HTREEITEM Computer() { return FindSpecial(dialog.Tree(), nullptr, CSIDL_DRIVES); }
 
-    TestFolderDialog dialog;
+    win::Modeless<TestFolderDialog> dialog;
     HWND handle = nullptr;
 };
 

@@ -144,10 +144,6 @@ const win::MessageHandler<TreeHost> TreeHost::messageMap[] = {
 TreeHost::TreeHost(bool showContextMenu, bool fileSystemFoldersOnly)
     : win::Dialog(IDD_FOLDER_DIALOG), tree(showContextMenu, fileSystemFoldersOnly, true) {}
 
-TreeHost::~TreeHost() {
-    if (Handle()) EndDialog(IDCANCEL);
-}
-
 bool TreeHost::OnInitDialog() {
     UpdateData(false);
     return true;

@@ -75,7 +75,6 @@ protected:
 class TreeHost : public win::Dialog {
 public:
     TreeHost(bool showContextMenu, bool fileSystemFoldersOnly);
-    ~TreeHost() override;
 
 private:
     folder::OleScope ole;  // outlives the tree's shell objects

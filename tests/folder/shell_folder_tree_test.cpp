@@ -34,7 +34,7 @@ struct DesktopTree {
         return FindByPath(host.tree, parent, path) != nullptr;
     }
 
-    TreeHost host;
+    win::Modeless<TreeHost> host;
 };
 
 // A file on the desktop, deleted at the end.

@@ -19,7 +19,7 @@ struct ShownMessage {
     std::string statusText;  // the "Статус" label while the box was open
 };
 
-class TestMainDialog : public MainDialog {
+class RecordingMainDialog : public MainDialog {
 public:
     std::deque<std::string> filesToOpen, filesToSave;  // answers; empty: cancelled
     int openAsked = 0, saveAsked = 0;
@@ -81,6 +81,10 @@ private:
         return answer;
     }
 };
+
+// The main window as the tests make it, modal or modeless: a modeless
+// window goes before the dialog's members.
+using TestMainDialog = win::Modeless<RecordingMainDialog>;
 
 // Reading the window through its controls.
 std::string TextOf(HWND window);
