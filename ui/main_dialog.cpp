@@ -227,8 +227,11 @@ void MainDialog::OnSubdirectoriesClicked() {
     subdirectoriesCheck.SetCheck(includeSubdirectories);
 }
 
+// Enter (IDOK, in the directory field say) leaves the window open and runs no
+// data exchange: the window closes only through IDCANCEL.
 void MainDialog::OnOK() {}
 
+// Without a data exchange.
 void MainDialog::OnCancel() { win::Dialog::OnCancel(); }
 
 void MainDialog::OnExit() { Send(WM_CLOSE); }
