@@ -5,13 +5,12 @@
 #include <doctest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "res/resource.h"
+#include "temp_tree.h"
 #include "ui/help.h"
 
 namespace {
@@ -46,38 +45,6 @@ protected:
     }
 };
 
-// A folder of its own under the temporary folder, removed with its files.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        char temp[MAX_PATH] = {};
-        GetTempPathA(MAX_PATH, temp);
-        path = std::string(temp) + "tolvaan-help-" + std::to_string(GetCurrentProcessId());
-        CreateDirectoryA(path.c_str(), nullptr);
-    }
-    ~ScratchFolder() {
-        for (const std::string& file : files) DeleteFileA(file.c_str());
-        RemoveDirectoryA(path.c_str());
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string File(const std::string& name) const { return path + "\\" + name; }
-    void Write(const std::string& name) {
-        std::ofstream(File(name)) << "help";
-        files.push_back(File(name));
-    }
-
-private:
-    std::string path;
-    std::vector<std::string> files;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 TEST_CASE("help takes the Windows Help file when there is one, else the page, else says it failed") {
@@ -94,14 +61,14 @@ TEST_CASE("help takes the Windows Help file when there is one, else the page, el
     };
     for (const Case& c : cases) {
         CAPTURE(c.name);
-        ScratchFolder folder;
-        if (c.helpFileThere) folder.Write("tolvaan.HLP");
-        RecordedHelp recorded(folder.File("tolvaan.exe"));
+        support::TempFolder folder("tolvaan-help-");
+        if (c.helpFileThere) folder.MakeFile("tolvaan.HLP", "help");
+        RecordedHelp recorded(folder / "tolvaan.exe");
         recorded.winHelpOpens = c.winHelpOpens;
         recorded.pageOpens = c.pageOpens;
         recorded.Show(nullptr);
-        CHECK(recorded.winHelpFiles == std::vector<std::string>(c.winHelpCalls, folder.File("tolvaan.HLP")));
-        CHECK(recorded.pages == std::vector<std::string>(c.pageCalls, folder.File("tolvaan.htm")));
+        CHECK(recorded.winHelpFiles == std::vector<std::string>(c.winHelpCalls, folder / "tolvaan.HLP"));
+        CHECK(recorded.pages == std::vector<std::string>(c.pageCalls, folder / "tolvaan.htm"));
         CHECK(recorded.messages.size() == c.messages);
     }
 }
@@ -109,7 +76,7 @@ TEST_CASE("help takes the Windows Help file when there is one, else the page, el
 TEST_CASE("help opens the page shipped beside the program") {
     RecordedHelp recorded(Help::ProgramPath());
     recorded.winHelpOpens = false;
-    std::string page = ReadFile(recorded.PagePath());
+    std::string page = support::ReadWholeFile(recorded.PagePath());
     // The page is Windows-1251 and says so.
     CHECK(page.find("charset=windows-1251") != std::string::npos);
     CHECK(page.find("Восстановление имён") != std::string::npos);
@@ -119,7 +86,7 @@ TEST_CASE("help opens the page shipped beside the program") {
 
 TEST_CASE("the page lists every shortcut key with the menu item it runs") {
     HINSTANCE module = GetModuleHandleA(nullptr);
-    std::string page = ReadFile(Help().PagePath());
+    std::string page = support::ReadWholeFile(Help().PagePath());
     HACCEL table = LoadAcceleratorsA(module, MAKEINTRESOURCEA(IDR_MAIN_ACCELERATORS));
     HMENU menu = LoadMenuA(module, MAKEINTRESOURCEA(IDR_MAIN_MENU));
     REQUIRE(table != nullptr);
@@ -145,8 +112,8 @@ TEST_CASE("the page lists every shortcut key with the menu item it runs") {
 }
 
 TEST_CASE("without a help file or page, help says \"Failed to launch help.\" under the program's name") {
-    ScratchFolder folder;
-    RecordedHelp recorded(folder.File("tolvaan.exe"));
+    support::TempFolder folder("tolvaan-help-");
+    RecordedHelp recorded(folder / "tolvaan.exe");
     recorded.Show(nullptr);
     REQUIRE(recorded.messages.size() == 1);
     CHECK(recorded.messages[0].text == "Failed to launch help.");
@@ -162,8 +129,8 @@ TEST_CASE("the failure message stands over the box that is open on the main wind
                                module, nullptr);
     REQUIRE(box != nullptr);
     SetActiveWindow(box);
-    ScratchFolder folder;
-    RecordedHelp recorded(folder.File("tolvaan.exe"));
+    support::TempFolder folder("tolvaan-help-");
+    RecordedHelp recorded(folder / "tolvaan.exe");
     recorded.Show(main);
     REQUIRE(recorded.messages.size() == 1);
     CHECK(recorded.messages[0].owner == box);

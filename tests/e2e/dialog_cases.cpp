@@ -68,7 +68,7 @@ void GoTo(HWND chooser, const std::string& folder) {
 // A folder of the test's own right under C:, named in mixed case, is
 // selected; then OK or Cancel.
 void ChooseFolder(WindowDriver& driver, bool confirm) {
-    FreshFolder folder("Tolvaan Chooser ", "C:\\");
+    support::TempFolder folder("Tolvaan Chooser ", "C:\\");
     HWND chooser = OpenChooser(driver, kEarlierDirectory, kEarlierDirectory);
     if (!chooser) return;
     GoTo(chooser, folder.Path());

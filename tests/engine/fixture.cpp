@@ -83,10 +83,6 @@ void SnapshotInto(const std::wstring& dir, const std::string& prefix, std::map<s
 
 }  // namespace
 
-TempDir::TempDir() : path(support::MakeUniqueFolder("tv")) {}
-
-TempDir::~TempDir() { support::RemoveTree(path); }
-
 void MakeDir(const std::string& path) { REQUIRE_MESSAGE(CreateDirectoryA(path.c_str(), nullptr), path); }
 
 void WriteFile(const std::string& path, const std::string& bytes) {

@@ -9,23 +9,12 @@
 #include <vector>
 
 #include "engine/name_backup.h"
+#include "temp_tree.h"
 
 namespace fixture {
 
 // A fresh folder under the temporary directory, removed with all it holds.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return path; }
-    std::string operator/(const std::string& relative) const { return path + "\\" + relative; }
-
-private:
-    std::string path;
-};
+using TempDir = support::TempFolder;
 
 void MakeDir(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);

@@ -18,10 +18,6 @@ void Pump(HWND dialog) {
     }
 }
 
-TempDir::TempDir(const std::string& parent) : path(support::MakeUniqueFolder("tolvaan-folder-", parent)) {}
-
-TempDir::~TempDir() { support::RemoveTree(path); }
-
 void MakeDir(const std::string& path, DWORD attributes) {
     CreateDirectoryA(path.c_str(), nullptr);
     if (attributes != FILE_ATTRIBUTE_NORMAL) SetFileAttributesA(path.c_str(), attributes);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "res/resource.h"
+#include "temp_tree.h"
 #include "ui/main_dialog.h"
 #include "win/list_view.h"
 
@@ -104,25 +105,7 @@ std::vector<ListRow> ListRows(const MainDialog& dialog);
 void ClickHeader(const MainDialog& dialog, int column);
 win::SortMark SortMarkOf(const MainDialog& dialog, int column);
 
-// A folder in the temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& Path() const { return path; }
-    std::string operator/(const std::string& name) const { return path + "\\" + name; }
-    void MakeDirectory(const std::string& relative) const;
-    void MakeFile(const std::string& relative, const std::string& content = "x") const;
-    bool Exists(const std::string& relative) const;
-    std::string ShortNameOf(const std::string& relative) const;
-    std::string ReadFile(const std::string& relative) const;
-
-private:
-    std::string path;
-};
+using support::TempFolder;
 
 // The sample tree: one long-named folder with a long-named file inside,
 // one long Cyrillic file name and two 8.3 names that are not recorded.
