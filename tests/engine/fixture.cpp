@@ -168,17 +168,4 @@ std::vector<std::string> Lines(const std::string& bytes) {
     return lines;
 }
 
-std::vector<std::string> RecordingOwner::Texts() const {
-    std::vector<std::string> texts;
-    for (const Event& e : events) texts.push_back(e.text);
-    return texts;
-}
-
-std::vector<std::string> RecordingOwner::TextsStartingWith(const std::string& prefix) const {
-    std::vector<std::string> texts;
-    for (const Event& e : events)
-        if (e.text.compare(0, prefix.size(), prefix) == 0) texts.push_back(e.text);
-    return texts;
-}
-
 }  // namespace fixture

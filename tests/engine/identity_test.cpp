@@ -35,28 +35,27 @@ RenameOutcome OutcomeOf(const Renames& renames, const std::string& longName) {
 
 }  // namespace
 
-TEST_CASE("two entries of one directory with one short name are never renamed") {
+TEST_CASE_FIXTURE(ObservedEngine, "two entries of one directory with one short name are never renamed") {
     TempDir tree, out;
     const std::vector<std::string> pair = CollidingNames(tree.Path(), "Report %04d long.txt");
     if (pair.empty()) {
         MESSAGE("aliases do not collide on this file system");
         return;
     }
-    ObservedEngine observed;
-    observed.Save(tree.Path(), out / "colliding.bkp", true);
-    REQUIRE(observed.engine.GetFileCount() == 2);
+    Save(tree.Path(), out / "colliding.bkp", true);
+    REQUIRE(engine.GetFileCount() == 2);
     const auto intact = Snapshot(tree.Path());
-    Take(observed.owner);
+    Take(owner);
 
-    observed.engine.Spoil();
-    Renames spoil = Take(observed.owner);
+    engine.Spoil();
+    Renames spoil = Take(owner);
     REQUIRE(spoil.outcomes.size() == 2);
     for (const std::string& name : pair) CHECK(OutcomeOf(spoil, name).reason == Reason::Ambiguous);
     CHECK(Snapshot(tree.Path()) == intact);
 
     // An intact tree shows no failures: each item already bears its name.
-    observed.engine.Restore();
-    Renames restore = Take(observed.owner);
+    engine.Restore();
+    Renames restore = Take(owner);
     for (const std::string& name : pair) CHECK(OutcomeOf(restore, name).kind == Kind::AlreadyInPlace);
 
 }
@@ -108,33 +107,30 @@ TEST_CASE("a stale entry never renames the item that took over its alias") {
     }
 }
 
-TEST_CASE("a case-only pair keeps both files and their bytes") {
+TEST_CASE_FIXTURE(ObservedEngine, "a case-only pair keeps both files and their bytes") {
     const std::string tree = LinuxTree("case-pair\\tree");
     TempDir out;
     const auto before = Snapshot(tree);
     REQUIRE(before.size() == 2);
-    ObservedEngine observed;
-    observed.Save(tree, out / "pair.bkp", true);
-    REQUIRE(observed.engine.GetFileCount() == 2);
-    Take(observed.owner);
-    observed.engine.Spoil();
-    Renames spoil = Take(observed.owner);
+    Save(tree, out / "pair.bkp", true);
+    REQUIRE(engine.GetFileCount() == 2);
+    Take(owner);
+    engine.Spoil();
+    Renames spoil = Take(owner);
     REQUIRE(spoil.outcomes.size() == 2);
     for (const RenameOutcome& o : spoil.outcomes) CHECK(o.reason == Reason::Ambiguous);
-    observed.engine.Restore();
-    Renames restore = Take(observed.owner);
+    engine.Restore();
+    Renames restore = Take(owner);
     for (const RenameOutcome& o : restore.outcomes) CHECK(o.kind == Kind::AlreadyInPlace);
     CHECK(Snapshot(tree) == before);
 }
 
-TEST_CASE("links are never renamed or followed: nothing outside the tree moves") {
+TEST_CASE_FIXTURE(ObservedEngine, "links are never renamed or followed: nothing outside the tree moves") {
     const std::string top = LinuxTree("links-1");
     const std::string tree = top + "\\tree";
     TempDir out;
     const auto before = Snapshot(top);
-    ObservedEngine observed;
-    observed.Save(tree, out / "links.bkp", true);
-    NameBackup& engine = observed.engine;
+    Save(tree, out / "links.bkp", true);
     // Directory links say so in their attributes: neither recorded nor entered.
     std::vector<std::string> refused;
     for (std::size_t i = 0; i < engine.GetNotSavedCount(); ++i) {
@@ -143,11 +139,11 @@ TEST_CASE("links are never renamed or followed: nothing outside the tree moves")
     }
     std::sort(refused.begin(), refused.end());
     CHECK(refused == std::vector<std::string>{"Inner Folder Link", "Linked Folder", "Looping Link"});
-    CHECK(observed.owner.TextsStartingWith("file Deep Outside").empty());
+    CHECK(owner.TextsStartingWith("file Deep Outside").empty());
     // File links look like files here and are recorded; the passes refuse them.
-    Take(observed.owner);
+    Take(owner);
     engine.Spoil();
-    Renames spoil = Take(observed.owner);
+    Renames spoil = Take(owner);
     CHECK(OutcomeOf(spoil, "Linked File.txt").reason == Reason::Link);
     // A link to a sibling that was spoiled first no longer opens at all.
     const Reason innerLink = OutcomeOf(spoil, "inner link name.txt").reason;
@@ -155,7 +151,7 @@ TEST_CASE("links are never renamed or followed: nothing outside the tree moves")
     CHECK(OutcomeOf(spoil, "Real File Name.txt").kind == Kind::Renamed);
     CHECK(OutcomeOf(spoil, "Real Folder").kind == Kind::Renamed);
     engine.Restore();
-    Renames restore = Take(observed.owner);
+    Renames restore = Take(owner);
     for (std::size_t i = 0; i < restore.outcomes.size(); ++i)
         CHECK_MESSAGE(restore.outcomes[i].Succeeded(), restore.texts[i], " ", int(restore.outcomes[i].reason));
     CHECK(OutcomeOf(restore, "Real Folder").kind == Kind::Renamed);
