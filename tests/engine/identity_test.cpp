@@ -2,6 +2,8 @@
 // go stale, and a link is never what its name says.
 #include <doctest.h>
 
+#include <cstdlib>
+
 #include "fixture.h"
 
 using namespace fixture;
@@ -33,15 +35,24 @@ RenameOutcome OutcomeOf(const Renames& renames, const std::string& longName) {
     return {};
 }
 
-}  // namespace
-
-TEST_CASE_FIXTURE(ObservedEngine, "two entries of one directory with one short name are never renamed") {
-    TempDir tree, out;
-    const std::vector<std::string> pair = CollidingNames(tree.Path(), "Report %04d long.txt");
+// Two files of `dir` that share an alias. Where the file system gives no
+// such pair, the run ends reported as skipped: ctest runs the cases that need
+// one apart, as the suite "colliding aliases".
+std::vector<std::string> CollidingPair(const std::string& dir, const std::string& pattern) {
+    std::vector<std::string> pair = CollidingNames(dir, pattern);
     if (pair.empty()) {
         MESSAGE("aliases do not collide on this file system");
-        return;
+        std::exit(77);
     }
+    return pair;
+}
+
+}  // namespace
+
+TEST_CASE_FIXTURE(ObservedEngine, "two entries of one directory with one short name are never renamed" *
+                                      doctest::test_suite("colliding aliases")) {
+    TempDir tree, out;
+    const std::vector<std::string> pair = CollidingPair(tree.Path(), "Report %04d long.txt");
     Save(tree.Path(), out / "colliding.bkp", true);
     REQUIRE(engine.GetFileCount() == 2);
     const auto intact = Snapshot(tree.Path());
@@ -60,13 +71,9 @@ TEST_CASE_FIXTURE(ObservedEngine, "two entries of one directory with one short n
 
 }
 
-TEST_CASE("a stale entry never renames the item that took over its alias") {
+TEST_CASE("a stale entry never renames the item that took over its alias" * doctest::test_suite("colliding aliases")) {
     TempDir tree, files;
-    const std::vector<std::string> pair = CollidingNames(tree.Path(), "Quarterly %04d summary.txt");
-    if (pair.empty()) {
-        MESSAGE("aliases do not collide on this file system");
-        return;
-    }
+    const std::vector<std::string> pair = CollidingPair(tree.Path(), "Quarterly %04d summary.txt");
     const std::string& gone = pair[0];
     const std::string& intact = pair[1];
     const std::string alias = AliasOf(tree / intact);
