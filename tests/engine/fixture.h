@@ -55,6 +55,7 @@ inline std::string BackupBytes(const std::string& root, const std::string& entry
 using support::Event;
 using support::ObservedEngine;
 using support::RecordingOwner;
+using support::Renames;
 using support::TestEngine;
 
 }  // namespace fixture

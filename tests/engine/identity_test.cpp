@@ -12,18 +12,6 @@ namespace {
 
 using Kind = RenameOutcome::Kind;
 
-struct Renames {
-    std::vector<std::string> texts;
-    std::vector<RenameOutcome> outcomes;
-};
-
-Renames Take(RecordingOwner& owner) {
-    Renames renames{owner.TextsStartingWith("rename "), owner.outcomes};
-    owner.events.clear();
-    owner.outcomes.clear();
-    return renames;
-}
-
 // The outcome reported for the entry with this long name.
 RenameOutcome OutcomeOf(const Renames& renames, const std::string& longName) {
     for (std::size_t i = 0; i < renames.texts.size(); ++i) {
@@ -56,17 +44,17 @@ TEST_CASE_FIXTURE(ObservedEngine, "two entries of one directory with one short n
     Save(tree.Path(), out / "colliding.bkp", true);
     REQUIRE(engine.GetFileCount() == 2);
     const auto intact = Snapshot(tree.Path());
-    Take(owner);
+    owner.TakeRenames();
 
     engine.Spoil();
-    Renames spoil = Take(owner);
+    Renames spoil = owner.TakeRenames();
     REQUIRE(spoil.outcomes.size() == 2);
     for (const std::string& name : pair) CHECK(OutcomeOf(spoil, name).reason == Reason::Ambiguous);
     CHECK(Snapshot(tree.Path()) == intact);
 
     // An intact tree shows no failures: each item already bears its name.
     engine.Restore();
-    Renames restore = Take(owner);
+    Renames restore = owner.TakeRenames();
     for (const std::string& name : pair) CHECK(OutcomeOf(restore, name).kind == Kind::AlreadyInPlace);
 
 }
@@ -98,16 +86,16 @@ TEST_CASE("a stale entry never renames the item that took over its alias" * doct
         WriteFile(files / "stale.bkp", BackupBytes(tree.Path(), c.entry));
         ObservedEngine observed;
         observed.Load(files / "stale.bkp");
-        Take(observed.owner);
+        observed.owner.TakeRenames();
         observed.engine.Restore();
-        Renames restore = Take(observed.owner);
+        Renames restore = observed.owner.TakeRenames();
         REQUIRE(restore.outcomes.size() == 1);
         if (c.restoreReason == Reason::None)
             CHECK(restore.outcomes[0].kind == Kind::AlreadyInPlace);
         else
             CHECK(restore.outcomes[0].reason == c.restoreReason);
         observed.engine.Spoil();
-        Renames spoil = Take(observed.owner);
+        Renames spoil = observed.owner.TakeRenames();
         REQUIRE(spoil.outcomes.size() == 1);
         CHECK(spoil.outcomes[0].reason == c.spoilReason);
         CHECK(Snapshot(tree.Path()) == before);
@@ -121,13 +109,13 @@ TEST_CASE_FIXTURE(ObservedEngine, "a case-only pair keeps both files and their b
     REQUIRE(before.size() == 2);
     Save(tree, out / "pair.bkp", true);
     REQUIRE(engine.GetFileCount() == 2);
-    Take(owner);
+    owner.TakeRenames();
     engine.Spoil();
-    Renames spoil = Take(owner);
+    Renames spoil = owner.TakeRenames();
     REQUIRE(spoil.outcomes.size() == 2);
     for (const RenameOutcome& o : spoil.outcomes) CHECK(o.reason == Reason::Ambiguous);
     engine.Restore();
-    Renames restore = Take(owner);
+    Renames restore = owner.TakeRenames();
     for (const RenameOutcome& o : restore.outcomes) CHECK(o.kind == Kind::AlreadyInPlace);
     CHECK(Snapshot(tree) == before);
 }
@@ -148,9 +136,9 @@ TEST_CASE_FIXTURE(ObservedEngine, "links are never renamed or followed: nothing 
     CHECK(refused == std::vector<std::string>{"Inner Folder Link", "Linked Folder", "Looping Link"});
     CHECK(owner.TextsStartingWith("file Deep Outside").empty());
     // File links look like files here and are recorded; the passes refuse them.
-    Take(owner);
+    owner.TakeRenames();
     engine.Spoil();
-    Renames spoil = Take(owner);
+    Renames spoil = owner.TakeRenames();
     CHECK(OutcomeOf(spoil, "Linked File.txt").reason == Reason::Link);
     // A link to a sibling that was spoiled first no longer opens at all.
     const Reason innerLink = OutcomeOf(spoil, "inner link name.txt").reason;
@@ -158,7 +146,7 @@ TEST_CASE_FIXTURE(ObservedEngine, "links are never renamed or followed: nothing 
     CHECK(OutcomeOf(spoil, "Real File Name.txt").kind == Kind::Renamed);
     CHECK(OutcomeOf(spoil, "Real Folder").kind == Kind::Renamed);
     engine.Restore();
-    Renames restore = Take(owner);
+    Renames restore = owner.TakeRenames();
     for (std::size_t i = 0; i < restore.outcomes.size(); ++i)
         CHECK_MESSAGE(restore.outcomes[i].Succeeded(), restore.texts[i], " ", int(restore.outcomes[i].reason));
     CHECK(OutcomeOf(restore, "Real Folder").kind == Kind::Renamed);
@@ -192,9 +180,9 @@ TEST_CASE("entries that lead through or name a link are refused") {
         WriteFile(files / "through.bkp", BackupBytes(tree, c.entry));
         ObservedEngine observed;
         observed.Load(files / "through.bkp");
-        Take(observed.owner);
+        observed.owner.TakeRenames();
         observed.engine.Spoil();
-        Renames spoil = Take(observed.owner);
+        Renames spoil = observed.owner.TakeRenames();
         REQUIRE(spoil.outcomes.size() == 1);
         CHECK(spoil.outcomes[0].reason == c.reason);
         CHECK(Snapshot(top) == before);
@@ -206,9 +194,9 @@ TEST_CASE("entries that lead through or name a link are refused") {
               BackupBytes(tree, "File\t" + deep + "\t" + deepAlias + "\t" + tree + "\\Linked Folder\n"));
     ObservedEngine observed;
     observed.Load(files / "through.bkp");
-    Take(observed.owner);
+    observed.owner.TakeRenames();
     observed.engine.Restore();
-    Renames restore = Take(observed.owner);
+    Renames restore = observed.owner.TakeRenames();
     REQUIRE(restore.outcomes.size() == 1);
     CHECK(restore.outcomes[0].reason == Reason::Link);
     CHECK(Snapshot(top) == before);

@@ -15,4 +15,11 @@ std::vector<std::string> RecordingOwner::TextsStartingWith(const std::string& pr
     return texts;
 }
 
+Renames RecordingOwner::TakeRenames() {
+    Renames renames{TextsStartingWith("rename "), outcomes};
+    events.clear();
+    outcomes.clear();
+    return renames;
+}
+
 }  // namespace support

@@ -8,6 +8,12 @@
 
 namespace support {
 
+// The renames an owner heard of, in report order.
+struct Renames {
+    std::vector<std::string> texts;  // e.g. "rename file Long.txt|LONG~ABC.TXT|c:\\x|1"
+    std::vector<RenameOutcome> outcomes;
+};
+
 struct Event {
     std::string text;  // e.g. "dir Program Files|PROG~FBU|c:\\x|c:\\x\\Program Files|1"
     int dirCount, fileCount;
@@ -19,6 +25,8 @@ public:
     std::vector<Event> events;
     std::vector<std::string> Texts() const;
     std::vector<std::string> TextsStartingWith(const std::string& prefix) const;
+    // The renames reported so far; everything heard is then forgotten.
+    Renames TakeRenames();
 
     void OnScanStarted() override { Add("scan started"); }
     void OnDirectoryScanned(const std::string& l, const std::string& s, const std::string& d, const std::string& p,
