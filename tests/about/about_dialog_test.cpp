@@ -282,8 +282,8 @@ TEST_CASE("a press that ends off the link follows nothing") {
 }
 
 TEST_CASE("Escape, Enter and the close button end the box, which has the focus on its close button") {
-    HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 100, 80, 600, 400, nullptr,
-                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    StandInOwner standIn;
+    HWND owner = standIn.Handle();
     REQUIRE(owner != nullptr);
     struct Case {
         std::string how;
@@ -316,5 +316,4 @@ TEST_CASE("Escape, Enter and the close button end the box, which has the focus o
         CHECK(std::abs((boxRect.left + boxRect.right) - (ownerRect.left + ownerRect.right)) <= 1);
         CHECK(std::abs((boxRect.top + boxRect.bottom) - (ownerRect.top + ownerRect.bottom)) <= 1);
     }
-    DestroyWindow(owner);
 }

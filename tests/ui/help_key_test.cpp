@@ -35,9 +35,9 @@ protected:
 }  // namespace
 
 TEST_CASE("F1 asks for help in every window only without Shift, Control or Alt") {
-    // Stands for the main window under the About box.
-    HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 100, 80, 600, 400, nullptr,
-                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    // The main window under the About box.
+    StandInOwner standIn;
+    HWND owner = standIn.Handle();
     REQUIRE(owner != nullptr);
     struct Case {
         std::string held;
@@ -75,5 +75,4 @@ TEST_CASE("F1 asks for help in every window only without Shift, Control or Alt")
         CHECK(RunModal(chooser, pressF1) == IDCANCEL);
         CHECK(chooser.helpOwners == asked(shown));
     }
-    DestroyWindow(owner);
 }
