@@ -27,12 +27,7 @@ struct Report : Renames {
 Report Run(const std::string& file, bool check) {
     ObservedEngine observed;
     observed.Load(file);
-    observed.owner.events.clear();
-    if (check)
-        observed.engine.Check();
-    else
-        observed.engine.Restore();
-    return {observed.owner.TakeRenames()};
+    return {observed.RenamesOf(check ? &NameBackup::Check : &NameBackup::Restore)};
 }
 
 // A restore's outcome in the check's words.

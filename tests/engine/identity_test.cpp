@@ -44,19 +44,15 @@ TEST_CASE_FIXTURE(ObservedEngine, "two entries of one directory with one short n
     Save(tree.Path(), out / "colliding.bkp", true);
     REQUIRE(engine.GetFileCount() == 2);
     const auto intact = Snapshot(tree.Path());
-    owner.TakeRenames();
 
-    engine.Spoil();
-    Renames spoil = owner.TakeRenames();
+    Renames spoil = RenamesOf(&NameBackup::Spoil);
     REQUIRE(spoil.outcomes.size() == 2);
     for (const std::string& name : pair) CHECK(OutcomeOf(spoil, name).reason == Reason::Ambiguous);
     CHECK(Snapshot(tree.Path()) == intact);
 
     // An intact tree shows no failures: each item already bears its name.
-    engine.Restore();
-    Renames restore = owner.TakeRenames();
+    Renames restore = RenamesOf(&NameBackup::Restore);
     for (const std::string& name : pair) CHECK(OutcomeOf(restore, name).kind == Kind::AlreadyInPlace);
-
 }
 
 TEST_CASE("a stale entry never renames the item that took over its alias" * doctest::test_suite("colliding aliases")) {
@@ -86,16 +82,13 @@ TEST_CASE("a stale entry never renames the item that took over its alias" * doct
         WriteFile(files / "stale.bkp", BackupBytes(tree.Path(), c.entry));
         ObservedEngine observed;
         observed.Load(files / "stale.bkp");
-        observed.owner.TakeRenames();
-        observed.engine.Restore();
-        Renames restore = observed.owner.TakeRenames();
+        Renames restore = observed.RenamesOf(&NameBackup::Restore);
         REQUIRE(restore.outcomes.size() == 1);
         if (c.restoreReason == Reason::None)
             CHECK(restore.outcomes[0].kind == Kind::AlreadyInPlace);
         else
             CHECK(restore.outcomes[0].reason == c.restoreReason);
-        observed.engine.Spoil();
-        Renames spoil = observed.owner.TakeRenames();
+        Renames spoil = observed.RenamesOf(&NameBackup::Spoil);
         REQUIRE(spoil.outcomes.size() == 1);
         CHECK(spoil.outcomes[0].reason == c.spoilReason);
         CHECK(Snapshot(tree.Path()) == before);
@@ -109,13 +102,10 @@ TEST_CASE_FIXTURE(ObservedEngine, "a case-only pair keeps both files and their b
     REQUIRE(before.size() == 2);
     Save(tree, out / "pair.bkp", true);
     REQUIRE(engine.GetFileCount() == 2);
-    owner.TakeRenames();
-    engine.Spoil();
-    Renames spoil = owner.TakeRenames();
+    Renames spoil = RenamesOf(&NameBackup::Spoil);
     REQUIRE(spoil.outcomes.size() == 2);
     for (const RenameOutcome& o : spoil.outcomes) CHECK(o.reason == Reason::Ambiguous);
-    engine.Restore();
-    Renames restore = owner.TakeRenames();
+    Renames restore = RenamesOf(&NameBackup::Restore);
     for (const RenameOutcome& o : restore.outcomes) CHECK(o.kind == Kind::AlreadyInPlace);
     CHECK(Snapshot(tree) == before);
 }
@@ -136,17 +126,14 @@ TEST_CASE_FIXTURE(ObservedEngine, "links are never renamed or followed: nothing 
     CHECK(refused == std::vector<std::string>{"Inner Folder Link", "Linked Folder", "Looping Link"});
     CHECK(owner.TextsStartingWith("file Deep Outside").empty());
     // File links look like files here and are recorded; the passes refuse them.
-    owner.TakeRenames();
-    engine.Spoil();
-    Renames spoil = owner.TakeRenames();
+    Renames spoil = RenamesOf(&NameBackup::Spoil);
     CHECK(OutcomeOf(spoil, "Linked File.txt").reason == Reason::Link);
     // A link to a sibling that was spoiled first no longer opens at all.
     const Reason innerLink = OutcomeOf(spoil, "inner link name.txt").reason;
     CHECK((innerLink == Reason::Link || innerLink == Reason::NotFound));
     CHECK(OutcomeOf(spoil, "Real File Name.txt").kind == Kind::Renamed);
     CHECK(OutcomeOf(spoil, "Real Folder").kind == Kind::Renamed);
-    engine.Restore();
-    Renames restore = owner.TakeRenames();
+    Renames restore = RenamesOf(&NameBackup::Restore);
     for (std::size_t i = 0; i < restore.outcomes.size(); ++i)
         CHECK_MESSAGE(restore.outcomes[i].Succeeded(), restore.texts[i], " ", int(restore.outcomes[i].reason));
     CHECK(OutcomeOf(restore, "Real Folder").kind == Kind::Renamed);
@@ -180,9 +167,7 @@ TEST_CASE("entries that lead through or name a link are refused") {
         WriteFile(files / "through.bkp", BackupBytes(tree, c.entry));
         ObservedEngine observed;
         observed.Load(files / "through.bkp");
-        observed.owner.TakeRenames();
-        observed.engine.Spoil();
-        Renames spoil = observed.owner.TakeRenames();
+        Renames spoil = observed.RenamesOf(&NameBackup::Spoil);
         REQUIRE(spoil.outcomes.size() == 1);
         CHECK(spoil.outcomes[0].reason == c.reason);
         CHECK(Snapshot(top) == before);
@@ -194,9 +179,7 @@ TEST_CASE("entries that lead through or name a link are refused") {
               BackupBytes(tree, "File\t" + deep + "\t" + deepAlias + "\t" + tree + "\\Linked Folder\n"));
     ObservedEngine observed;
     observed.Load(files / "through.bkp");
-    observed.owner.TakeRenames();
-    observed.engine.Restore();
-    Renames restore = observed.owner.TakeRenames();
+    Renames restore = observed.RenamesOf(&NameBackup::Restore);
     REQUIRE(restore.outcomes.size() == 1);
     CHECK(restore.outcomes[0].reason == Reason::Link);
     CHECK(Snapshot(top) == before);

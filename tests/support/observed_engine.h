@@ -87,6 +87,12 @@ struct ObservedEngine {
         engine.SetBackupPath(backup);
         engine.Load();
     }
+    // Runs a pass (Restore, Spoil or Check); the renames it alone reported.
+    Renames RenamesOf(void (NameBackup::*pass)()) {
+        owner.TakeRenames();
+        (engine.*pass)();
+        return owner.TakeRenames();
+    }
 };
 
 }  // namespace support

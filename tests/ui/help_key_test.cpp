@@ -35,10 +35,8 @@ protected:
 }  // namespace
 
 TEST_CASE("F1 asks for help in every window only without Shift, Control or Alt") {
-    // The main window under the About box.
-    StandInOwner standIn;
-    HWND owner = standIn.Handle();
-    REQUIRE(owner != nullptr);
+    const StandInOwner mainWindow;  // under the About box
+    REQUIRE(mainWindow.Handle() != nullptr);
     struct Case {
         std::string held;
         std::vector<int> keys;
@@ -67,9 +65,9 @@ TEST_CASE("F1 asks for help in every window only without Shift, Control or Alt")
         CHECK(RunModal(main, pressF1) == IDCANCEL);
         CHECK(main.helpOpened == (c.help ? 1 : 0));
 
-        HelpRecordingAbout about(owner);
+        HelpRecordingAbout about(mainWindow.Handle());
         CHECK(RunModal(about, pressF1) == IDCANCEL);
-        CHECK(about.helpOwners == asked(owner));
+        CHECK(about.helpOwners == asked(mainWindow.Handle()));
 
         HelpRecordingChooser chooser;
         CHECK(RunModal(chooser, pressF1) == IDCANCEL);
