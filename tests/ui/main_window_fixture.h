@@ -98,7 +98,7 @@ void SetDirectory(const MainDialog& dialog, const std::string& text);
 struct ListRow {
     std::string shortName, longName, directory;
     int image;
-    std::string reason;
+    std::string reason = {};
 };
 std::vector<ListRow> ListRows(const MainDialog& dialog);
 // A click on a column's header, as the mouse makes it; and the header's arrow.
