@@ -13,12 +13,8 @@ namespace {
 // What the engine should write for the items below `dir`, found by a walk of
 // our own that asks GetShortPathNameA for each short name.
 void ExpectedEntryLines(const std::string& dir, bool subdirs, std::vector<std::string>& lines) {
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((dir + "\\*.*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
+    for (const WIN32_FIND_DATAA& data : support::ListDirectory(dir)) {
         std::string name = data.cFileName;
-        if (name == "." || name == "..") continue;
         std::string full = dir + "\\" + name;
         char shortPath[MAX_PATH] = {};
         REQUIRE(GetShortPathNameA(full.c_str(), shortPath, MAX_PATH) > 0);
@@ -31,8 +27,7 @@ void ExpectedEntryLines(const std::string& dir, bool subdirs, std::vector<std::s
         if (upperLong != upperShort)
             lines.push_back(std::string(isDir ? "Dir" : "File") + "\t" + name + "\t" + shortName + "\t" + dir + "\n");
         if (isDir) ExpectedEntryLines(full, subdirs, lines);
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
+    }
 }
 
 std::vector<std::string> ExpectedEntryLines(const std::string& root, bool subdirs) {

@@ -1,7 +1,5 @@
 #include "temp_tree.h"
 
-#include <windows.h>
-
 namespace support {
 
 namespace {
@@ -65,19 +63,35 @@ bool TempFolder::Exists(const std::string& relative) const { return ExistsByName
 
 std::string TempFolder::ShortNameOf(const std::string& relative) const {
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((*this / relative).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return {};
-    FindClose(search);
+    if (!FindItem(*this / relative, found)) return {};
     return found.cAlternateFileName[0] ? found.cAlternateFileName : found.cFileName;
 }
 
 std::string TempFolder::ReadFile(const std::string& relative) const { return ReadWholeFile(*this / relative); }
 
-bool ExistsByName(const std::string& path) {
-    WIN32_FIND_DATAA found;
+bool FindItem(const std::string& path, WIN32_FIND_DATAA& found) {
     HANDLE search = FindFirstFileA(path.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return false;
     FindClose(search);
+    return true;
+}
+
+std::vector<WIN32_FIND_DATAA> ListDirectory(const std::string& dir) {
+    std::vector<WIN32_FIND_DATAA> items;
+    WIN32_FIND_DATAA data;
+    HANDLE search = FindFirstFileA((dir + "\\*").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return items;
+    do {
+        const std::string name = data.cFileName;
+        if (name != "." && name != "..") items.push_back(data);
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
+    return items;
+}
+
+bool ExistsByName(const std::string& path) {
+    WIN32_FIND_DATAA found;
+    if (!FindItem(path, found)) return false;
     const std::string::size_type slash = path.rfind('\\');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     return lstrcmpiA(found.cFileName, name.c_str()) == 0;

@@ -1,6 +1,9 @@
 #pragma once
 // Folders and files that tests make on the real file system and remove again.
+#include <windows.h>
+
 #include <string>
+#include <vector>
 
 namespace support {
 
@@ -27,6 +30,11 @@ public:
 private:
     std::string path;
 };
+
+// What a listing says of the item at `path`; false when there is none.
+bool FindItem(const std::string& path, WIN32_FIND_DATAA& found);
+// The items of a directory, without "." and "..", in the listing's order.
+std::vector<WIN32_FIND_DATAA> ListDirectory(const std::string& dir);
 
 // The item is there under exactly this name, not under an alias that
 // resolves to it.
