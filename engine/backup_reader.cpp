@@ -1,11 +1,12 @@
-// Cutting a backup file into lines and fields. Pure standard C++: it is also
-// built for the host, where the fuzzer feeds it arbitrary bytes.
+// Cutting a backup file into lines. Pure standard C++: it is also built for
+// the host, where the fuzzer feeds it arbitrary bytes.
+#include "engine/backup_reader.h"
+
 #include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <vector>
-
-#include "engine/backup_file.h"
 
 namespace {
 
@@ -75,42 +76,4 @@ void ReadBackupLines(ByteSource& source, const std::function<void(std::string_vi
         offset += got;
     }
     lines.Finish();
-}
-
-BackupFields SplitBackupLine(std::string_view line) {
-    BackupFields fields;
-    std::string_view* targets[3] = {&fields.kind, &fields.field2, &fields.field3};
-    std::size_t start = 0;
-    for (std::string_view* target : targets) {
-        std::size_t tab = line.find('\t', start);
-        if (tab == std::string_view::npos) {
-            *target = line.substr(start);
-            return fields;
-        }
-        *target = line.substr(start, tab - start);
-        start = tab + 1;
-    }
-    fields.field4 = line.substr(start);
-    return fields;
-}
-
-void FormatBackupLine(std::string& line, const std::string& kind, const std::string& field2,
-                      const std::string& field3, const std::string& field4) {
-    line.clear();
-    line.reserve(kind.size() + field2.size() + field3.size() + field4.size() + 4);
-    line += kind;
-    line += '\t';
-    line += field2;
-    line += '\t';
-    line += field3;
-    line += '\t';
-    line += field4;
-    line += '\n';
-}
-
-std::string FormatBackupLine(const std::string& kind, const std::string& field2, const std::string& field3,
-                             const std::string& field4) {
-    std::string line;
-    FormatBackupLine(line, kind, field2, field3, field4);
-    return line;
 }

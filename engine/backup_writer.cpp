@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/backup_file.h"
+#include "engine/backup_line.h"
 #include "engine/path_rules.h"
 
 namespace {
@@ -59,10 +59,10 @@ bool BackupWriter::KeepPrevious(const std::string& path) {
     return true;
 }
 
-bool BackupWriter::WriteLine(const std::string& kind, const std::string& field2, const std::string& field3,
-                             const std::string& field4) {
+bool BackupWriter::WriteLine(const std::string& kind, const std::string& longName, const std::string& shortName,
+                             const std::string& directory) {
     if (failed || !file || !file->IsOpen()) return false;
-    FormatBackupLine(line, kind, field2, field3, field4);
+    FormatBackupLine(line, kind, longName, shortName, directory);
     if (fs::Error error = file->Append(line)) {
         // A part of the line may be in: cut back to the last whole line.
         file->CutTo(written);

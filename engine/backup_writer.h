@@ -17,8 +17,8 @@ public:
     // file anew through `file`. False when nothing can be written.
     bool Begin(const std::string& path, std::unique_ptr<fs::WriteFile> file);
     // False when the line is not in the file: it, or an earlier one, failed.
-    bool WriteLine(const std::string& kind, const std::string& field2, const std::string& field3,
-                   const std::string& field4);
+    bool WriteLine(const std::string& kind, const std::string& longName, const std::string& shortName,
+                   const std::string& directory);
     void End();
 
     bool Failed() const { return failed; }

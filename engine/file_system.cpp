@@ -394,8 +394,4 @@ std::string DescribeError(unsigned long code) {
     return description;
 }
 
-void ShowErrorBox(const std::string& text, const std::string& caption) {
-    MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
-}
-
 }  // namespace fs

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/backup_file.h"
+#include "engine/backup_reader.h"
 
 namespace fs {
 
@@ -150,8 +150,5 @@ bool IsLeadByte(char c);
 
 // The system's text for an error code, in the ANSI code page.
 std::string DescribeError(unsigned long code);
-
-// A message box without an owner window.
-void ShowErrorBox(const std::string& text, const std::string& caption);
 
 }  // namespace fs

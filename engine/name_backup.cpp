@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/backup_file.h"
+#include "engine/backup_line.h"
+#include "engine/backup_reader.h"
 #include "engine/model_facts.h"
 #include "engine/renamer.h"
 
@@ -89,17 +90,17 @@ void NameBackup::ParseLine(std::string_view line) {
         // In the list before the report, so that the owner can refer to it;
         // the counters below count it only after the report.
         std::vector<NameEntry>& list = isFile ? files : directories;
-        list.push_back(NameEntry{std::string(fields.field2), std::string(fields.field3), std::string(fields.field4)});
+        list.push_back(NameEntry{std::string(fields.longName), std::string(fields.shortName), std::string(fields.directory)});
         reportedIndex = list.size() - 1;
         const NameEntry& entry = list.back();
         if (owner) owner->OnEntryLoaded(entry.longName, entry.shortName, entry.directory, isFile);
     } else if (fields.kind == "Info") {
         loadStatus = LoadStatus::Backup;
-        if (fields.field2 == "Root") {
-            rootDir = std::string(fields.field3);
+        if (fields.Key() == "Root") {
+            rootDir = std::string(fields.Value());
             parts.back().hasRoot = true;
-        } else if (fields.field2 == "SubDir") {
-            includeSubdirs = fields.field3 == "1";
+        } else if (fields.Key() == "SubDir") {
+            includeSubdirs = fields.Value() == "1";
         }
     }
     fileCount = static_cast<int>(files.size());

@@ -88,8 +88,9 @@ public:
     const RenameOutcome& GetRenameOutcome() const;
 
 protected:
-    // Shows "Ошибка при записи в файл." with the file and the reason; tests
-    // override it to count the calls.
+    // Once a save, when it cannot write its file: "Ошибка при записи в
+    // файл." with the file and the reason. The engine shows nothing itself:
+    // the main window's engine shows it in the program's box, tests count it.
     virtual void ShowWriteError(const std::string& text);
     // The file a save writes through; tests stand in for it.
     virtual std::unique_ptr<fs::WriteFile> NewBackupFile() const;
@@ -111,8 +112,8 @@ private:
     void ReportScanned(ItemKind kind, const std::string& longName, const std::string& shortName,
                        const std::string& dir, const std::string& fullPath, bool recorded);
     void WriteHeader();
-    void WriteLine(const std::string& kind, const std::string& field2, const std::string& field3,
-                   const std::string& field4);
+    void WriteLine(const std::string& kind, const std::string& longName, const std::string& shortName,
+                   const std::string& directory);
     void ParseLine(std::string_view line);
 
     void RenameModel(RenameMode mode);

@@ -2,7 +2,7 @@
 // long name differs from its short name, and keeps what it could not record.
 #include <memory>
 
-#include "engine/backup_file.h"
+#include "engine/date_time_stamps.h"
 #include "engine/name_backup.h"
 #include "engine/path_rules.h"
 
@@ -72,14 +72,14 @@ void NameBackup::WriteHeader() {
 
 // Each line is in the file before the next item is handled; the first
 // failure shows the error once and ends the writing.
-void NameBackup::WriteLine(const std::string& kind, const std::string& field2, const std::string& field3,
-                           const std::string& field4) {
+void NameBackup::WriteLine(const std::string& kind, const std::string& longName, const std::string& shortName,
+                           const std::string& directory) {
     const bool failedBefore = writer.Failed();
-    if (!writer.WriteLine(kind, field2, field3, field4) && !failedBefore)
+    if (!writer.WriteLine(kind, longName, shortName, directory) && !failedBefore)
         ShowWriteError(std::string(kWriteError) + "\n" + backupPath + "\n" + writer.FailureReason());
 }
 
-void NameBackup::ShowWriteError(const std::string& text) { fs::ShowErrorBox(text, "Внимание"); }
+void NameBackup::ShowWriteError(const std::string&) {}
 
 std::unique_ptr<fs::WriteFile> NameBackup::NewBackupFile() const { return std::make_unique<fs::WriteFile>(); }
 

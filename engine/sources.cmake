@@ -9,7 +9,8 @@ set(TOLVAAN_ENGINE_PORTABLE_SOURCES
     disk_view.cpp
     model_facts.cpp
     renamer.cpp
-    backup_file.cpp
+    backup_line.cpp
     backup_reader.cpp
+    date_time_stamps.cpp
 )
 list(TRANSFORM TOLVAAN_ENGINE_PORTABLE_SOURCES PREPEND "${CMAKE_CURRENT_LIST_DIR}/")

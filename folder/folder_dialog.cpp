@@ -6,7 +6,6 @@
 
 #include "res/folder_ids.h"
 #include "win/code_page.h"
-#include "win/keyboard.h"
 #include "win/wait_cursor.h"
 
 const win::MessageHandler<FolderDialog> FolderDialog::messageMap[] = {
@@ -14,7 +13,7 @@ const win::MessageHandler<FolderDialog> FolderDialog::messageMap[] = {
     win::OnNotify(IDC_FOLDER_TREE, TVN_ITEMEXPANDINGA, &FolderDialog::OnItemExpanding),
     win::OnNotify(IDC_FOLDER_TREE, NM_RCLICK, &FolderDialog::OnRightClick),
     win::OnCommand(IDC_FOLDER_GO, &FolderDialog::OnGoToPath),
-    win::OnMessage(WM_HELP, &FolderDialog::OnShowHelp),
+    win::OnHelpKey(&FolderDialog::OnHelpKey),
 };
 
 namespace {
@@ -73,10 +72,6 @@ void FolderDialog::OnOK() {
     EndDialog(IDOK);
 }
 
-void FolderDialog::ShowWarning(const char* text) {
-    MessageBoxA(hwnd, text, "Внимание", MB_ICONEXCLAMATION | MB_OK);
-}
-
 bool FolderDialog::HandleMessage(win::Message& message) { return win::Dispatch(*this, messageMap, message); }
 
 LRESULT FolderDialog::OnSelChanged(NMHDR* header) {
@@ -101,8 +96,4 @@ void FolderDialog::OnGoToPath() {
     tree.EnableRedraw(true);
 }
 
-bool FolderDialog::OnShowHelp(win::Message& message) {
-    if (showHelp && win::NoModifierHeld()) showHelp(hwnd);
-    message.result = TRUE;
-    return true;
-}
+void FolderDialog::OnHelpKey() { OpenHelp(hwnd); }

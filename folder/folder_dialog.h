@@ -1,13 +1,13 @@
 #pragma once
 // The modal folder chooser: a tree of the shell namespace from the desktop
 // down; OK hands back the selected item's file-system path and is refused
-// while the item has none.
+// while the item has none. The program that opens it says how it warns and
+// what its help is, in a class of its own:
 //
-//   FolderDialog chooser("c:\\", "", Handle());
+//   DirectoryChooser chooser("c:\\", "", Handle());
 //   if (chooser.DoModal() == IDOK) use(chooser.GetPath());
 #include <windows.h>
 
-#include <functional>
 #include <string>
 
 #include "folder/ole_scope.h"
@@ -23,23 +23,22 @@ public:
 
     std::string GetPath() const { return path; }
 
-    // The program's help, run by a plain F1 in the chooser.
-    std::function<void(HWND owner)> showHelp;
-
 protected:
     void DoDataExchange(win::DataExchange& exchange) override;
     bool OnInitDialog() override;
     void OnOK() override;
     bool HandleMessage(win::Message& message) override;
 
-    // Tells the user to pick a folder; tests replace it.
-    virtual void ShowWarning(const char* text);
+    // What the chooser asks of the program that opens it: to tell the user
+    // to pick another folder, and its help for a plain F1.
+    virtual void ShowWarning(const char* text) = 0;
+    virtual void OpenHelp(HWND owner) = 0;
 
     LRESULT OnSelChanged(NMHDR* header);
     LRESULT OnItemExpanding(NMHDR* header);
     LRESULT OnRightClick(NMHDR* header);
     void OnGoToPath();
-    bool OnShowHelp(win::Message& message);
+    void OnHelpKey();
 
     static const win::MessageHandler<FolderDialog> messageMap[];
 

@@ -22,8 +22,8 @@ ShellFolderTree::ShellFolderTree(bool showContextMenu, bool fileSystemFoldersOnl
       fileSystemFoldersOnly(fileSystemFoldersOnly),
       shellOwnerWindow(shellOwnerWindow) {}
 
-// The window is gone or about to go with its parent, which no longer routes
-// its notifications here: only the records are freed.
+// The window has gone with its dialog before the dialog's members do: only
+// the records are left to free.
 ShellFolderTree::~ShellFolderTree() { FreeItems(); }
 
 void ShellFolderTree::Attach(HWND handle) {

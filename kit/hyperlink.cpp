@@ -3,7 +3,6 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include "res/icon_ids.h"
 #include "win/reflect.h"
 
 namespace kit {
@@ -18,45 +17,6 @@ bool StartsWith(const std::string& text, const char* prefix) {
 }
 
 }  // namespace
-
-INT_PTR LinkShell::Open(HWND owner, const std::string& target, int show) {
-    return reinterpret_cast<INT_PTR>(ShellExecuteA(owner, "open", target.c_str(), nullptr, nullptr, show));
-}
-
-void LinkShell::Beep() { MessageBeep(MB_OK); }
-
-void LinkShell::ShowError(HWND owner, const std::string& text) {
-    MessageBoxA(owner, text.c_str(), "Внимание", MB_OK | MB_ICONERROR);
-}
-
-std::string ShellErrorText(INT_PTR result) {
-    switch (result) {
-    case 0:
-    case SE_ERR_OOM:
-        return "Не хватает памяти или ресурсов системы.";
-    case SE_ERR_FNF:
-        return "Файл не найден.";
-    case SE_ERR_PNF:
-        return "Путь не найден.";
-    case SE_ERR_ACCESSDENIED:
-        return "Доступ запрещён.";
-    case ERROR_BAD_FORMAT:
-        return "Программа для этого адреса повреждена.";
-    case SE_ERR_SHARE:
-        return "Файл занят другой программой.";
-    case SE_ERR_ASSOCINCOMPLETE:
-    case SE_ERR_NOASSOC:
-        return "Нет программы, которая открывает такие адреса.";
-    case SE_ERR_DDETIMEOUT:
-    case SE_ERR_DDEFAIL:
-    case SE_ERR_DDEBUSY:
-        return "Программа для этого адреса не ответила.";
-    case SE_ERR_DLLNOTFOUND:
-        return "Не найдена нужная библиотека.";
-    default:
-        return "Неизвестная ошибка (код " + std::to_string(result) + ").";
-    }
-}
 
 HyperLink::~HyperLink() { Release(); }
 
@@ -95,15 +55,20 @@ std::string HyperLink::ShellTarget() const {
 
 void HyperLink::Follow() {
     std::string address = ShellTarget();
-    INT_PTR result = shell->Open(Parent(), address, showCommand);
-    if (result > 32) {
-        visited = true;
-        Invalidate();
+    INT_PTR result = Open(address, showCommand);
+    if (result <= 32) {
+        OnOpenFailed(address, result);
         return;
     }
-    shell->Beep();
-    shell->ShowError(Parent(), "Не удалось открыть «" + address + "».\n" + ShellErrorText(result));
+    visited = true;
+    Invalidate();
 }
+
+INT_PTR HyperLink::Open(const std::string& address, int show) {
+    return reinterpret_cast<INT_PTR>(ShellExecuteA(Parent(), "open", address.c_str(), nullptr, nullptr, show));
+}
+
+void HyperLink::OnOpenFailed(const std::string&, INT_PTR) { MessageBeep(MB_OK); }
 
 LRESULT HyperLink::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     toolTip.RelayEvent(message, wParam, lParam);
@@ -113,7 +78,8 @@ LRESULT HyperLink::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCHITTEST:
         return HTCLIENT;  // a static is transparent to the mouse otherwise
     case WM_SETCURSOR:
-        SetCursor(LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_LINK_HAND)));
+        if (!pointer) break;
+        SetCursor(pointer);
         return TRUE;
     case WM_LBUTTONDOWN:
         OnLeftButtonDown();

@@ -1,8 +1,8 @@
 #pragma once
 // A static text that acts as a link: drawn underlined in the dialog's font,
 // blue until it has been followed and purple after; it fits itself to its
-// text, shows a hand cursor and a tooltip with its target, and a click asks
-// the shell to open the target.
+// text, shows the pointer its owner gives it and a tooltip with its target,
+// and a click asks the shell to open the target.
 #include <windows.h>
 
 #include <string>
@@ -11,16 +11,6 @@
 #include "win/tool_tip.h"
 
 namespace kit {
-
-// What a link asks of the system; a test replaces it to record the calls.
-class LinkShell {
-public:
-    virtual ~LinkShell() = default;
-    // ShellExecute's "open": above 32 on success, else the shell's error.
-    virtual INT_PTR Open(HWND owner, const std::string& target, int showCommand);
-    virtual void Beep();
-    virtual void ShowError(HWND owner, const std::string& text);
-};
 
 enum class LinkAction {
     Open,   // a document or web address; "www." addresses get an https scheme
@@ -40,11 +30,18 @@ public:
     // Without a target of its own the link's text is its target.
     void UseTextAsTarget(bool use);
     void SetAction(LinkAction action, const std::string& target, int showCommand = SW_SHOWNORMAL);
+    // The pointer over the link; without one, the control's own.
+    void SetPointer(HCURSOR cursor) { pointer = cursor; }
     // The target as the tooltip shows it, and as the shell receives it.
     std::string Target() const;
     std::string ShellTarget() const;
 
-    void SetShell(LinkShell& replacement) { shell = &replacement; }
+protected:
+    // What following the link asks of the system: the shell's "open", above
+    // 32 on success, else the shell's error.
+    virtual INT_PTR Open(const std::string& target, int showCommand);
+    // The shell could not open the target: a beep. The owner says why.
+    virtual void OnOpenFailed(const std::string& target, INT_PTR result);
 
 private:
     void Follow();
@@ -56,8 +53,7 @@ private:
     void FitToText() const;
     void Release();
 
-    LinkShell systemShell;
-    LinkShell* shell = &systemShell;
+    HCURSOR pointer = nullptr;
     LinkAction action = LinkAction::Open;
     std::string target;
     int showCommand = SW_SHOWNORMAL;
@@ -67,8 +63,5 @@ private:
     HFONT underlinedFont = nullptr;
     win::ToolTip toolTip;
 };
-
-// The shell's reason for a failed ShellExecute, in words.
-std::string ShellErrorText(INT_PTR result);
 
 }  // namespace kit

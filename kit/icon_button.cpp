@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "kit/grey_icon.h"
-#include "res/icon_ids.h"
 #include "win/reflect.h"
 
 namespace kit {
@@ -57,14 +56,12 @@ void IconButton::ReleaseResources() {
     tooltip.Destroy();
 }
 
-void IconButton::SetUp(int iconId, const std::string& tooltipText, Look look) {
+void IconButton::SetUp(int iconId, const std::string& tooltipText, Look buttonLook, const LinkCursors& cursors) {
     LoadIcon(iconId, true, 0, 0);
     EnableTooltip(true);
     SetTooltipText(tooltipText);
-    if (look == Look::Link)
-        SetLinkLook(true);
-    else
-        SetFlatLook(true);
+    SetLinkCursors(cursors);
+    SetLook(buttonLook);
 }
 
 bool IconButton::LoadIcon(int iconId, bool resizeToContent, int width, int height) {
@@ -131,27 +128,16 @@ void IconButton::SetTooltipText(const std::string& text) {
     tooltip.SetText(text);
 }
 
-bool IconButton::SetFlatLook(bool on) {
-    if (on && (Style() & BS_TYPEMASK) != BS_OWNERDRAW) return false;
-    flat = on;
-    if (on) link = false;
+bool IconButton::SetLook(Look newLook) {
+    if (newLook == Look::Flat && (Style() & BS_TYPEMASK) != BS_OWNERDRAW) return false;
+    look = newLook;
     Invalidate(false);
     return true;
 }
 
-void IconButton::SetLinkLook(bool on) {
-    link = on;
-    if (on) {
-        flat = false;
-        handCursor = LoadCursorA(Module(), MAKEINTRESOURCEA(IDC_LINK_HAND));
-        noEntryCursor = LoadCursorA(Module(), MAKEINTRESOURCEA(IDC_LINK_NO));
-    }
-    Invalidate(false);
-}
-
-void IconButton::EnableButton(bool enable) {
-    if (!link) {
-        Enable(enable);
+void IconButton::Enable(bool enable) {
+    if (look != Look::Link) {
+        SubclassedWindow::Enable(enable);
         return;
     }
     linkDisabled = !enable;
@@ -161,8 +147,10 @@ void IconButton::EnableButton(bool enable) {
     Invalidate(false);
 }
 
+bool IconButton::IsEnabled() const { return look == Look::Link ? !linkDisabled : SubclassedWindow::IsEnabled(); }
+
 bool IconButton::RefusesInput(UINT message) const {
-    if (!link || !linkDisabled) return false;
+    if (look != Look::Link || !linkDisabled) return false;
     switch (message) {
     case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK:
     case WM_KEYDOWN: case WM_KEYUP: case WM_CHAR: case BM_CLICK:
@@ -183,7 +171,7 @@ void IconButton::SetHovered(bool on) {
 // A flat button frames itself while the pointer is over it; it holds the
 // mouse to learn when the pointer leaves.
 void IconButton::OnMouseMove(LPARAM point) {
-    if (!flat || !IsEnabled()) return;
+    if (look != Look::Flat || !IsEnabled()) return;
     POINT where{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
     RECT client = ClientRect();
     bool inside = PtInRect(&client, where) != FALSE;
@@ -197,8 +185,8 @@ void IconButton::OnMouseMove(LPARAM point) {
 }
 
 bool IconButton::OnSetCursor() {
-    if (!link) return false;
-    HCURSOR cursor = linkDisabled ? noEntryCursor : handCursor;
+    if (look != Look::Link) return false;
+    HCURSOR cursor = linkDisabled ? linkCursors.noEntry : linkCursors.hand;
     if (!cursor) return false;
     SetCursor(cursor);
     return true;
@@ -221,14 +209,14 @@ void IconButton::CaptureBackground(HDC own) {
 
 void IconButton::OnDrawItem(const DRAWITEMSTRUCT& item) {
     bool pressed = (item.itemState & ODS_SELECTED) != 0;
-    bool disabled = (item.itemState & ODS_DISABLED) != 0 || (link && linkDisabled);
+    bool disabled = (item.itemState & ODS_DISABLED) != 0 || (look == Look::Link && linkDisabled);
     DrawBackground(item.hDC, item.rcItem, pressed, disabled);
     DrawContent(item.hDC, item.rcItem, pressed, disabled);
     if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) DrawFocus(item.hDC, item.rcItem);
 }
 
 void IconButton::DrawBackground(HDC dc, const RECT& bounds, bool pressed, bool disabled) const {
-    if (link && background) {
+    if (look == Look::Link && background) {
         HDC memory = CreateCompatibleDC(dc);
         HGDIOBJ old = SelectObject(memory, background);
         BitBlt(dc, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, memory,
@@ -238,7 +226,7 @@ void IconButton::DrawBackground(HDC dc, const RECT& bounds, bool pressed, bool d
         return;
     }
     FillRect(dc, &bounds, GetSysColorBrush(COLOR_BTNFACE));
-    if (!flat || disabled) return;
+    if (look != Look::Flat || disabled) return;
     RECT frame = bounds;
     if (pressed)
         DrawEdge(dc, &frame, EDGE_SUNKEN, BF_RECT);
@@ -247,7 +235,7 @@ void IconButton::DrawBackground(HDC dc, const RECT& bounds, bool pressed, bool d
 }
 
 HICON IconButton::IconToDraw(bool pressed, bool disabled) const {
-    if (!flat || disabled || pressed || hovered || !greyIcon) return icon;
+    if (look != Look::Flat || disabled || pressed || hovered || !greyIcon) return icon;
     return greyIcon;
 }
 
@@ -263,7 +251,7 @@ RECT IconButton::IconRect(const RECT& bounds, bool pressed) const {
 void IconButton::DrawContent(HDC dc, const RECT& bounds, bool pressed, bool disabled) const {
     RECT place = IconRect(bounds, pressed);
     if (icon) {
-        if (disabled && flat && disabledImage)
+        if (disabled && look == Look::Flat && disabledImage)
             DrawStateA(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(disabledImage), 0, place.left, place.top,
                        iconSize.cx, iconSize.cy, DST_BITMAP | DSS_DISABLED);
         else
@@ -314,7 +302,7 @@ LRESULT IconButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
     case WM_ERASEBKGND:
-        if (link) CaptureBackground(reinterpret_cast<HDC>(wParam));
+        if (look == Look::Link) CaptureBackground(reinterpret_cast<HDC>(wParam));
         return TRUE;
     case WM_SIZE:
         DeleteBitmapIfAny(background);

@@ -1,8 +1,9 @@
 #pragma once
 // An owner-drawn button that shows an icon beside its caption, with a
 // tooltip and one of two looks: flat (frame only under the pointer) or link
-// (no frame, transparent, hand cursor). The window text holds the caption,
-// a line feed and the tooltip text. Space and Enter click it.
+// (no frame, transparent, the pointers its owner gives it). The window text
+// holds the caption, a line feed and the tooltip text. Space and Enter click
+// it.
 #include <windows.h>
 
 #include <string>
@@ -12,17 +13,25 @@
 
 namespace kit {
 
+// The pointers over a link-look button: over it, and over it while it is
+// disabled. Without them the button shows the control's own.
+struct LinkCursors {
+    HCURSOR hand = nullptr;
+    HCURSOR noEntry = nullptr;
+};
+
 class IconButton : public win::SubclassedWindow {
 public:
-    enum class Look { Flat, Link };
+    // Plain until it is given a look.
+    enum class Look { Plain, Flat, Link };
 
     IconButton() = default;
     ~IconButton() override;
 
     // What every icon button of the program gets, in this order: its icon at
     // the large-icon size with the button fitted to it, the tooltip turned on
-    // with its text, then its look.
-    void SetUp(int iconId, const std::string& tooltipText, Look look);
+    // with its text, then its look (the link look with its pointers).
+    void SetUp(int iconId, const std::string& tooltipText, Look buttonLook, const LinkCursors& cursors = {});
 
     // Loads the icon at width x height (0 x 0: the system's large-icon
     // size); with resizeToContent the button fits icon and caption, keeping
@@ -30,19 +39,21 @@ public:
     bool LoadIcon(int iconId, bool resizeToContent, int width = 0, int height = 0);
     void EnableTooltip(bool enable);
     void SetTooltipText(const std::string& text);
-    // Only an owner-drawn button takes the flat look.
-    bool SetFlatLook(bool on);
-    void SetLinkLook(bool on);
-    // A disabled link stays an enabled window: it refuses clicks and keys,
-    // leaves the tab order and shows the no-entry cursor.
-    void EnableButton(bool enable);
+    // Only an owner-drawn button takes the flat look: false, and the look
+    // stays as it was.
+    bool SetLook(Look newLook);
+    Look GetLook() const { return look; }
+    void SetLinkCursors(const LinkCursors& cursors) { linkCursors = cursors; }
+    // Whether the button takes clicks and keys. A disabled link stays an
+    // enabled window: it refuses clicks and keys, leaves the tab order and
+    // shows the no-entry pointer.
+    void Enable(bool enable) override;
+    bool IsEnabled() const override;
 
     std::string Caption() const;
     std::string TooltipText() const;
     HWND Tooltip() const { return tooltip.Handle(); }
-    bool IsFlat() const { return flat; }
     bool IsHovered() const { return hovered; }
-    bool IsButtonEnabled() const { return link ? !linkDisabled : IsEnabled(); }
     SIZE ContentSize() const;
 
 protected:
@@ -72,10 +83,8 @@ private:
     SIZE iconSize{0, 0};
     win::ToolTip tooltip;
     HBITMAP background = nullptr;
-    HCURSOR handCursor = nullptr;
-    HCURSOR noEntryCursor = nullptr;
-    bool flat = false;
-    bool link = false;
+    LinkCursors linkCursors;
+    Look look = Look::Plain;
     bool hovered = false;
     bool linkDisabled = false;
 };

@@ -40,14 +40,8 @@ if [[ -n "${DISPLAY:-}" ]]; then
 fi
 use_desktop virtual
 
-fdfile="$WINE_STATE/xvfb.fd"
-rm -f "$fdfile"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" </dev/null >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [[ -s "$fdfile" ]] && break; sleep 0.1; done
-[[ -s "$fdfile" ]] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(tr -d '\n' <"$fdfile")"
+start_xvfb 1280x1024
+trap 'kill "$XVFB_PID" 2>/dev/null || true' EXIT
 
 wine_env wine "$exe" &
 program=$!

@@ -2,7 +2,7 @@
 # display, all kept inside one build folder.
 #   source scripts/wine-env.sh BUILD_DIR
 # Defines: WINE_STATE (BUILD/wine), ensure_wine_locale, ensure_wine_prefix,
-# use_session_display.
+# start_xvfb, use_session_display.
 
 WINE_BUILD_DIR=$(cd "${1:?build folder}" && pwd)
 WINE_STATE="$WINE_BUILD_DIR/wine"
@@ -46,6 +46,22 @@ ensure_wine_prefix() {
         env -u DISPLAY timeout 60 wineserver -w </dev/null >/dev/null 2>&1 || true
         touch "$WINEPREFIX/.tolvaan-ready"
     ) 9>"$WINE_STATE/prefix.lock"
+}
+
+# Starts an Xvfb display of our own, WIDTHxHEIGHT, in a session of its own,
+# and exports it as DISPLAY; XVFB_PID is its process. -displayfd picks a free
+# display number and prints it when the display is ready.
+start_xvfb() {
+    local size=$1 fdfile="$WINE_STATE/xvfb.fd"
+    rm -f "$fdfile"
+    setsid Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fdfile" </dev/null >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [[ -s "$fdfile" ]] && break
+        sleep 0.1
+    done
+    [[ -s "$fdfile" ]] || { echo "Xvfb did not start" >&2; return 1; }
+    export DISPLAY=":$(tr -d '\n' <"$fdfile")"
 }
 
 # The display of the running test session (an Xvfb of our own), if any.

@@ -21,19 +21,8 @@ case "$action" in
 start)
     stop_session
     ensure_wine_prefix
-    fdfile="$WINE_STATE/xvfb.fd"
-    rm -f "$fdfile"
-    # -displayfd picks a free display number and prints it when ready.
-    setsid Xvfb -displayfd 3 -screen 0 "${TOLVAAN_SCREEN:-1280x1024}x24" -nolisten tcp \
-        3>"$fdfile" </dev/null >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [[ -s "$fdfile" ]] && break
-        sleep 0.1
-    done
-    [[ -s "$fdfile" ]] || { echo "Xvfb did not start" >&2; exit 1; }
-    echo ":$(tr -d '\n' <"$fdfile") $xvfb_pid" >"$session"
-    use_session_display
+    start_xvfb "${TOLVAAN_SCREEN:-1280x1024}"
+    echo "$DISPLAY $XVFB_PID" >"$session"
     # Everything Wine leaves running must not hold ctest's output pipes.
     wine_env wineserver -p </dev/null >/dev/null 2>&1
     wine_env wine cmd /c exit </dev/null >/dev/null 2>&1

@@ -1,8 +1,14 @@
 #include "ui/about_dialog.h"
 
+#include <shellapi.h>
+
 #include <algorithm>
 
 #include "res/resource.h"
+#include "ui/help.h"
+#include "ui/link_cursors.h"
+#include "ui/program_boxes.h"
+#include "ui/shell_error_texts.h"
 
 namespace {
 
@@ -15,14 +21,28 @@ std::string LoadText(UINT id) {
 }  // namespace
 
 const win::MessageHandler<AboutDialog> AboutDialog::messageMap[] = {
-    win::OnMessage(WM_HELP, &AboutDialog::OnHelpInfo),
+    win::OnHelpKey(&AboutDialog::OnHelpKey),
 };
 
 AboutDialog::AboutDialog(HWND owner) : win::Dialog(IDD_ABOUT, owner), owner(owner) {}
 
-void AboutDialog::UseShell(kit::LinkShell& shell) {
-    webLink.SetShell(shell);
-    emailLink.SetShell(shell);
+INT_PTR AboutDialog::OpenLink(const std::string& target, int showCommand) {
+    return reinterpret_cast<INT_PTR>(ShellExecuteA(hwnd, "open", target.c_str(), nullptr, nullptr, showCommand));
+}
+
+void AboutDialog::Beep() { MessageBeep(MB_OK); }
+
+void AboutDialog::ShowError(const std::string& text) { ShowProgramBox(hwnd, text, MB_OK | MB_ICONERROR); }
+
+void AboutDialog::OpenHelp(HWND helpOwner) { ShowHelp(helpOwner); }
+
+INT_PTR AboutDialog::Link::Open(const std::string& target, int showCommand) {
+    return box.OpenLink(target, showCommand);
+}
+
+void AboutDialog::Link::OnOpenFailed(const std::string& target, INT_PTR result) {
+    box.Beep();
+    box.ShowError("Не удалось открыть «" + target + "».\n" + ShellErrorText(result));
 }
 
 void AboutDialog::DoDataExchange(win::DataExchange& exchange) {
@@ -42,14 +62,12 @@ bool AboutDialog::OnInitDialog() {
 
 bool AboutDialog::HandleMessage(win::Message& message) { return win::Dispatch(*this, messageMap, message); }
 
-bool AboutDialog::OnHelpInfo(win::Message& message) {
-    if (IsPlainF1()) showHelp(owner ? owner : hwnd);
-    message.result = TRUE;
-    return true;
-}
+void AboutDialog::OnHelpKey() { OpenHelp(owner ? owner : hwnd); }
 
+// Both links have a target of their own, so their texts never serve as one.
 void AboutDialog::SetUpEmailLink() {
     std::string address = LoadText(IDS_AUTHOR_EMAIL);
+    emailLink.SetPointer(ProgramLinkCursors().hand);
     emailLink.UseTextAsTarget(true);
     emailLink.SetAction(kit::LinkAction::Email, "mailto:" + address);
     emailLink.SetText(address);
@@ -57,13 +75,16 @@ void AboutDialog::SetUpEmailLink() {
 
 void AboutDialog::SetUpWebLink() {
     std::string address = LoadText(IDS_AUTHOR_WEB);
+    webLink.SetPointer(ProgramLinkCursors().hand);
     webLink.UseTextAsTarget(true);
     webLink.SetAction(kit::LinkAction::Open, address);
     webLink.SetText(address);
 }
 
-// Until the icon button is here, a plain push button stands in for it.
-void AboutDialog::SetUpCloseButton() { closeButton.SetUp(IDI_CLOSE, "Закрыть", kit::IconButton::Look::Link); }
+// The caption stays "OK", drawn beside the tick.
+void AboutDialog::SetUpCloseButton() {
+    closeButton.SetUp(IDI_CLOSE, "Закрыть", kit::IconButton::Look::Link, ProgramLinkCursors());
+}
 
 // The template sits at 0,0 and asks for no centring: the box centres itself
 // over its owner, or over the screen without one.

@@ -4,11 +4,10 @@
 // so both links start blue.
 #include <windows.h>
 
-#include <functional>
+#include <string>
 
 #include "kit/hyperlink.h"
 #include "kit/icon_button.h"
-#include "ui/help.h"
 #include "win/dialog.h"
 
 class AboutDialog : public win::Dialog {
@@ -16,18 +15,37 @@ public:
     // owner: the main window, disabled while the box is open.
     explicit AboutDialog(HWND owner);
 
-    // Where the links go; a test replaces the shell to record the calls.
-    void UseShell(kit::LinkShell& shell);
-    // F1's help; a test replaces it to record the calls.
-    std::function<void(HWND owner)> showHelp = ShowHelp;
-
 protected:
     void DoDataExchange(win::DataExchange& exchange) override;
     bool OnInitDialog() override;
     bool HandleMessage(win::Message& message) override;
 
+    // What the box asks of the system; tests answer instead.
+    // The shell's "open" of a link's target: above 32 on success, else the
+    // shell's error.
+    virtual INT_PTR OpenLink(const std::string& target, int showCommand);
+    virtual void Beep();
+    // Why a link could not be opened, in a box over this one.
+    virtual void ShowError(const std::string& text);
+    // F1's help, for the main window.
+    virtual void OpenHelp(HWND helpOwner);
+
 private:
-    bool OnHelpInfo(win::Message& message);
+    // A link of the box: it follows its target through the box, which says
+    // why when the shell cannot open it.
+    class Link : public kit::HyperLink {
+    public:
+        explicit Link(AboutDialog& box) : box(box) {}
+
+    protected:
+        INT_PTR Open(const std::string& target, int showCommand) override;
+        void OnOpenFailed(const std::string& target, INT_PTR result) override;
+
+    private:
+        AboutDialog& box;
+    };
+
+    void OnHelpKey();
     void SetUpEmailLink();
     void SetUpWebLink();
     void SetUpCloseButton();
@@ -37,6 +55,6 @@ private:
 
     HWND owner;
     kit::IconButton closeButton;
-    kit::HyperLink webLink;
-    kit::HyperLink emailLink;
+    Link webLink{*this};
+    Link emailLink{*this};
 };

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "win/keyboard.h"
+#include "win/message_box.h"
 
 namespace {
 
@@ -43,28 +43,26 @@ void Help::Show(HWND owner) const {
     if (GetCapture()) ReleaseCapture();
     if (owner) SendMessageA(owner, WM_CANCELMODE, 0, 0);
     std::string helpFile = HelpFilePath();
-    if (IsFile(helpFile) && runWinHelp(owner, helpFile)) return;
-    if (openPage(owner, PagePath())) return;
+    if (IsFile(helpFile) && RunWinHelp(owner, helpFile)) return;
+    if (OpenPage(owner, PagePath())) return;
     // Over the box that is open on the owner (the About box, say), so that
     // closing the message does not enable the owner under it.
     HWND messageOwner = owner ? GetLastActivePopup(owner) : nullptr;
-    showMessage(messageOwner, "Failed to launch help.", ApplicationName(), MB_OK | MB_ICONWARNING);
+    ShowMessage(messageOwner, "Failed to launch help.", ApplicationName(), MB_OK | MB_ICONWARNING);
 }
 
-bool Help::RunWinHelp(HWND owner, const std::string& helpFile) {
+bool Help::RunWinHelp(HWND owner, const std::string& helpFile) const {
     return WinHelpA(owner, helpFile.c_str(), HELP_FORCEFILE, 0) != FALSE;
 }
 
-bool Help::OpenPage(HWND owner, const std::string& page) {
+bool Help::OpenPage(HWND owner, const std::string& page) const {
     if (!IsFile(page)) return false;
     HINSTANCE result = ShellExecuteA(owner, "open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
-void Help::ShowMessage(HWND owner, const std::string& text, const std::string& caption, UINT type) {
-    MessageBoxA(owner, text.c_str(), caption.c_str(), type);
+void Help::ShowMessage(HWND owner, const std::string& text, const std::string& caption, UINT type) const {
+    win::ShowMessageBox(owner, text, caption, type);
 }
 
 void ShowHelp(HWND owner) { Help().Show(owner); }
-
-bool IsPlainF1() { return win::NoModifierHeld(); }

@@ -3,13 +3,13 @@
 // one, else the help page shipped beside it (same base name, ".htm").
 #include <windows.h>
 
-#include <functional>
 #include <string>
 
 class Help {
 public:
     // programPath: the executable whose help this is; by default our own.
     explicit Help(std::string programPath = ProgramPath());
+    virtual ~Help() = default;
 
     void Show(HWND owner) const;
 
@@ -20,24 +20,17 @@ public:
 
     static std::string ProgramPath();
 
-    // What help asks of the system; a test replaces these to record the calls.
-    std::function<bool(HWND owner, const std::string& helpFile)> runWinHelp = RunWinHelp;
-    std::function<bool(HWND owner, const std::string& page)> openPage = OpenPage;
-    std::function<void(HWND owner, const std::string& text, const std::string& caption, UINT type)> showMessage =
-        ShowMessage;
+protected:
+    // What help asks of the system; tests answer instead.
+    virtual bool RunWinHelp(HWND owner, const std::string& helpFile) const;
+    virtual bool OpenPage(HWND owner, const std::string& page) const;
+    virtual void ShowMessage(HWND owner, const std::string& text, const std::string& caption, UINT type) const;
 
 private:
     std::string WithExtension(const char* extension) const;
-    static bool RunWinHelp(HWND owner, const std::string& helpFile);
-    static bool OpenPage(HWND owner, const std::string& page);
-    static void ShowMessage(HWND owner, const std::string& text, const std::string& caption, UINT type);
 
     std::string programPath;
 };
 
 // The help command (the "&Помощь" item and F1).
 void ShowHelp(HWND owner);
-
-// True when no Shift, Control or Alt is held with the key being handled:
-// only a plain F1 asks for help.
-bool IsPlainF1();

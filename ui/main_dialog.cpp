@@ -3,17 +3,16 @@
 #include <initializer_list>
 #include <utility>
 
-#include "folder/folder_dialog.h"
 #include "res/resource.h"
 #include "ui/about_dialog.h"
+#include "ui/directory_chooser.h"
 #include "ui/help.h"
+#include "ui/link_cursors.h"
 #include "win/menu.h"
 
 namespace {
 
 HINSTANCE Module() { return GetModuleHandleA(nullptr); }
-
-bool IsHeld(SHORT state) { return (state & 0x8000) != 0; }
 
 }  // namespace
 
@@ -37,10 +36,10 @@ std::string ChooserStartPath(std::string field) {
 }
 
 const win::MessageHandler<MainDialog> MainDialog::messageMap[] = {
-    win::OnMessage(WM_SYSCOMMAND, &MainDialog::OnSysCommand),
-    win::OnMessage(WM_QUERYDRAGICON, &MainDialog::OnQueryDragIcon),
+    win::OnMessage<WM_SYSCOMMAND>(&MainDialog::OnSysCommand),
+    win::OnMessage<WM_QUERYDRAGICON>(&MainDialog::OnQueryDragIcon),
     win::OnNotify(IDC_RESULT_LIST, LVN_COLUMNCLICK, &MainDialog::OnColumnClick),
-    win::OnMessage(WM_PAINT, &MainDialog::OnPaint),
+    win::OnMessage<WM_PAINT>(&MainDialog::OnPaint),
     win::OnCommand(IDM_EXIT, &MainDialog::OnExit),
     win::OnCommand(IDM_ABOUTBOX, &MainDialog::OnAbout),
     win::OnCommand(IDC_SAVE, &MainDialog::OnSave),
@@ -51,24 +50,13 @@ const win::MessageHandler<MainDialog> MainDialog::messageMap[] = {
     win::OnCommand(IDC_BROWSE, &MainDialog::OnBrowse),
     win::OnCommand(IDC_SUBDIRECTORIES, &MainDialog::OnSubdirectoriesClicked),
     win::OnCommand(IDM_HELP, &MainDialog::OnShowHelp),
-    // Accelerator keys arrive with the notification code 1.
-    win::OnCommand(IDM_NEW, &MainDialog::OnNew, 1),
-    win::OnCommand(IDC_SAVE, &MainDialog::OnSave, 1),
-    win::OnCommand(IDC_LOAD, &MainDialog::OnLoad, 1),
-    win::OnCommand(IDC_RESTORE, &MainDialog::OnRestore, 1),
-    win::OnCommand(IDM_CHECK, &MainDialog::OnCheck, 1),
-    win::OnMessage(WM_HELP, &MainDialog::OnHelpInfo),
+    win::OnHelpKey(&MainDialog::OnHelpKey),
     win::OnNotify(IDC_RESULT_LIST, LVN_GETDISPINFOA, &MainDialog::OnGetDisplayInfo),
-    win::OnMessage(WM_SETCURSOR, &MainDialog::OnSetCursor),
+    win::OnMessage<WM_SETCURSOR>(&MainDialog::OnSetCursor),
 };
 
 MainDialog::MainDialog() : win::Dialog(IDD_MAIN) {
     appIcon = LoadIconA(Module(), MAKEINTRESOURCEA(IDI_TOLVAAN));
-}
-
-// The window goes before the image list its result list shows.
-MainDialog::~MainDialog() {
-    if (Handle() && !IsModal()) EndDialog(IDCANCEL);
 }
 
 void MainDialog::DoDataExchange(win::DataExchange& exchange) {
@@ -124,8 +112,9 @@ void MainDialog::CreateImageLists() {
 
 void MainDialog::SetUpIconButtons() {
     using Look = kit::IconButton::Look;
-    saveButton.SetUp(IDI_SAVE, "Сохранить каталог", Look::Link);
-    restoreButton.SetUp(IDI_RESTORE, "Восстановить каталог", Look::Link);
+    const kit::LinkCursors pointers = ProgramLinkCursors();
+    saveButton.SetUp(IDI_SAVE, "Сохранить каталог", Look::Link, pointers);
+    restoreButton.SetUp(IDI_RESTORE, "Восстановить каталог", Look::Link, pointers);
     browseButton.SetUp(IDI_BROWSE, "Выбрать каталог", Look::Flat);
     loadButton.SetUp(IDI_LOAD, "Выбрать файл", Look::Flat);
 }
@@ -213,13 +202,8 @@ bool MainDialog::OnPaint(win::Message&) {
     return true;
 }
 
-// F1 alone asks for help; with Shift, Control or Alt it does nothing.
-bool MainDialog::OnHelpInfo(win::Message& message) {
-    message.result = TRUE;
-    if (IsHeld(KeyState(VK_SHIFT)) || IsHeld(KeyState(VK_CONTROL)) || IsHeld(KeyState(VK_MENU))) return true;
-    Send(WM_COMMAND, IDM_HELP);
-    return true;
-}
+// F1 runs the help command, as its menu item does.
+void MainDialog::OnHelpKey() { Send(WM_COMMAND, IDM_HELP); }
 
 bool MainDialog::OnSetCursor(win::Message& message) {
     if (!progress.IsRunning()) return false;
@@ -243,8 +227,11 @@ void MainDialog::OnSubdirectoriesClicked() {
     subdirectoriesCheck.SetCheck(includeSubdirectories);
 }
 
+// Enter (IDOK, in the directory field say) leaves the window open and runs no
+// data exchange: the window closes only through IDCANCEL.
 void MainDialog::OnOK() {}
 
+// Without a data exchange.
 void MainDialog::OnCancel() { win::Dialog::OnCancel(); }
 
 void MainDialog::OnExit() { Send(WM_CLOSE); }
@@ -266,8 +253,7 @@ void MainDialog::OpenAboutBox() { AboutDialog(Handle()).DoModal(); }
 void MainDialog::OpenHelp() { ShowHelp(Handle()); }
 
 bool MainDialog::ChooseDirectory(const std::string& start, std::string& chosen) {
-    FolderDialog chooser(start, "");
-    chooser.showHelp = ShowHelp;
+    DirectoryChooser chooser(start, "");
     if (chooser.DoModal() != IDOK) return false;
     chosen = chooser.GetPath();
     return true;

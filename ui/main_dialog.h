@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/name_backup.h"
 #include "kit/icon_button.h"
 #include "ui/command_progress.h"
 #include "ui/item_status.h"
+#include "ui/program_engine.h"
 #include "ui/result_list.h"
 #include "win/button.h"
 #include "win/dialog.h"
@@ -29,7 +29,6 @@ std::string ChooserStartPath(std::string field);
 class MainDialog : public win::Dialog, public NameBackupOwner {
 public:
     MainDialog();
-    ~MainDialog() override;
 
     // Engine progress (called back while a command runs).
     void OnScanStarted() override;
@@ -76,7 +75,7 @@ protected:
     LRESULT OnColumnClick(NMHDR* header);
     LRESULT OnGetDisplayInfo(NMHDR* header);
     bool OnPaint(win::Message& message);
-    bool OnHelpInfo(win::Message& message);
+    void OnHelpKey();
     bool OnSetCursor(win::Message& message);
     void OnExit();
     void OnAbout();
@@ -159,7 +158,7 @@ private:
     std::string statusLine;
     int includeSubdirectories = 1;
     std::string statusText;
-    NameBackup engine;
+    ProgramEngine engine;
     HICON appIcon = nullptr;
     bool backupFileOpen = false;
     int restoredFiles = 0;

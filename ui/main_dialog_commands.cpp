@@ -2,8 +2,8 @@
 // flow), New and Exit, and what they share with Save.
 #include "res/resource.h"
 #include "ui/main_dialog.h"
+#include "ui/program_boxes.h"
 #include "win/file_dialog.h"
-#include "win/message_box.h"
 #include "win/wait_cursor.h"
 
 #include <utility>
@@ -28,7 +28,7 @@ std::string MainDialog::AskFileToOpen() { return win::AskFileName(Handle(), Back
 std::string MainDialog::AskFileToSave() { return win::AskFileName(Handle(), BackupFileDialog(false)); }
 
 int MainDialog::ShowMessage(const std::string& text, UINT type) {
-    return win::ShowMessageBox(Handle(), text, type);
+    return ShowProgramBox(Handle(), text, type);
 }
 
 // A command's last word, unless the user asked to close the window.
@@ -193,8 +193,8 @@ void MainDialog::ClearView() {
 }
 
 void MainDialog::EnableInputs(bool enable) {
-    browseButton.EnableButton(enable);
-    loadButton.EnableButton(enable);
+    browseButton.Enable(enable);
+    loadButton.Enable(enable);
     directoryEdit.Enable(enable);
     subdirectoriesCheck.Enable(enable);
 }

@@ -2,6 +2,8 @@
 
 #include "ui/main_dialog.h"
 
+// The main window runs modally, and the program ends with it: nothing is
+// left for the application's message loop.
 bool TolvaanApp::InitInstance() {
     MainDialog dialog;
     dialog.DoModal();

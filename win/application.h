@@ -11,12 +11,14 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Registers the common controls, then runs InitInstance; the program
-    // ends when it returns.
+    // Registers the common controls and runs InitInstance; then the
+    // application's own message loop, when InitInstance asks for it, until
+    // WM_QUIT. Returns the program's exit code: WM_QUIT's, else 0.
     int Run();
 
 protected:
-    // Runs the program's window; false when there is no message loop to run.
+    // Starts the program: true when its windows are left to the message
+    // loop, false when it has run them itself (a modal dialog, say).
     virtual bool InitInstance() = 0;
 };
 

@@ -32,11 +32,10 @@ bool ReturnsResultDirectly(UINT message) {
 
 }  // namespace
 
+// A modeless window still here was made by an object that is no Modeless:
+// its derived members are gone already, so it at least stops reaching them.
 Dialog::~Dialog() {
-    if (hwnd && !modal) {
-        SetWindowLongPtrA(hwnd, DWLP_USER, 0);
-        DestroyWindow(hwnd);
-    }
+    if (!modal) DestroyModeless();
 }
 
 INT_PTR Dialog::DoModal() {
@@ -57,14 +56,18 @@ bool Dialog::Create() {
 void Dialog::EndDialog(INT_PTR code) {
     result = code;
     if (!hwnd) return;
-    if (modal) {
+    if (modal)
         ::EndDialog(hwnd, code);
-    } else {
-        HWND window = hwnd;
-        hwnd = nullptr;
-        SetWindowLongPtrA(window, DWLP_USER, 0);
-        DestroyWindow(window);
-    }
+    else
+        DestroyModeless();
+}
+
+void Dialog::DestroyModeless() {
+    if (!hwnd) return;
+    HWND window = hwnd;
+    hwnd = nullptr;
+    SetWindowLongPtrA(window, DWLP_USER, 0);
+    DestroyWindow(window);
 }
 
 void Dialog::UpdateData(bool fromControls) {
@@ -127,7 +130,7 @@ INT_PTR Dialog::Route(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool Dialog::RouteCommand(WPARAM wParam) {
-    if (HIWORD(wParam) != 0 && HIWORD(wParam) != 1) return false;  // not a click, menu or key
+    if (!IsCommand(wParam)) return false;
     switch (LOWORD(wParam)) {
     case IDOK:
         OnOK();

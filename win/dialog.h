@@ -1,6 +1,8 @@
 #pragma once
 // The dialog base: one dialog procedure attaches the object at WM_INITDIALOG
-// and routes every message through the class's message map.
+// and routes every message through the class's message map. A modal dialog's
+// window is gone when DoModal returns; a modeless one's goes with the object
+// that holds it, which is a Modeless (below).
 #include <windows.h>
 
 #include "win/data_exchange.h"
@@ -15,7 +17,8 @@ public:
     ~Dialog() override;
 
     INT_PTR DoModal();
-    // Modeless creation, for tests that drive the dialog in-process.
+    // Modeless creation, for tests and benchmarks that drive the dialog
+    // in-process; the object is a Modeless.
     bool Create();
     // Ends a modal dialog; destroys a modeless one.
     void EndDialog(INT_PTR result);
@@ -36,6 +39,9 @@ protected:
     virtual bool HandleMessage(Message& message);
 
 private:
+    // The one place a modeless window goes: its messages stop reaching this
+    // object, then the window is destroyed.
+    void DestroyModeless();
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR Route(UINT message, WPARAM wParam, LPARAM lParam);
     bool RouteCommand(WPARAM wParam);
@@ -45,6 +51,19 @@ private:
     HWND parent;
     bool modal = false;
     INT_PTR result = 0;
+};
+
+// A dialog shown modeless whose window goes when this object does, before
+// any member of the dialog: nothing the window shows or sends outlives what
+// it refers to.
+//
+//   win::Modeless<AboutDialog> box(owner);
+//   if (box.Create()) ...
+template <class D>
+class Modeless final : public D {
+public:
+    using D::D;
+    ~Modeless() override { this->EndDialog(IDCANCEL); }
 };
 
 }  // namespace win

@@ -1,15 +1,20 @@
 #pragma once
-// Message maps: a table binding a message (and for WM_COMMAND and WM_NOTIFY a
-// control id and a notification code) to a member handler.
+// Message maps: a table binding a message to a member handler. Commands and
+// notifications have rows of their own that also match the control id and
+// the notification code, and so has F1's help, which holds the rule for F1;
+// a row for any other message refuses those three.
 //
 //   const win::MessageHandler<MainDialog> MainDialog::messageMap[] = {
-//       win::OnMessage(WM_PAINT, &MainDialog::OnPaint),
+//       win::OnMessage<WM_PAINT>(&MainDialog::OnPaint),
 //       win::OnNotify(1009, LVN_COLUMNCLICK, &MainDialog::OnColumnClick),
 //       win::OnCommand(1005, &MainDialog::OnSave),
+//       win::OnHelpKey(&MainDialog::OnHelpKey),
 //   };
 #include <windows.h>
 
 #include <cstddef>
+
+#include "win/keyboard.h"
 
 namespace win {
 
@@ -22,52 +27,77 @@ struct Message {
     LRESULT result = 0;
 };
 
+// A command rather than another notification through WM_COMMAND: a click or
+// a menu item sends the code 0, an accelerator key the code 1.
+constexpr bool IsCommand(WPARAM wParam) { return HIWORD(wParam) <= 1; }
+
 template <class T>
 struct MessageHandler {
+    enum class Kind { Command, Notify, HelpKey, Other };
+
+    bool Matches(const Message& m) const {
+        if (m.id != message) return false;
+        if (kind == Kind::Command) return controlId == LOWORD(m.wParam) && IsCommand(m.wParam);
+        if (kind != Kind::Notify) return true;
+        const NMHDR* header = reinterpret_cast<const NMHDR*>(m.lParam);
+        return controlId == header->idFrom && code == header->code;
+    }
+
+    Kind kind;
     UINT message;
-    UINT code;       // notification code: WM_COMMAND's high word, NMHDR::code
     UINT controlId;  // WM_COMMAND's low word, NMHDR::idFrom
+    UINT code;       // NMHDR::code
     void (T::*command)();
     LRESULT (T::*notify)(NMHDR* header);
-    bool (T::*raw)(Message& message);  // says whether it handled the message
+    bool (T::*other)(Message& message);  // says whether it handled the message
 };
 
 template <class T>
-constexpr MessageHandler<T> OnCommand(UINT controlId, void (T::*handler)(), UINT code = 0) {
-    return {WM_COMMAND, code, controlId, handler, nullptr, nullptr};
+constexpr MessageHandler<T> OnCommand(UINT controlId, void (T::*handler)()) {
+    return {MessageHandler<T>::Kind::Command, WM_COMMAND, controlId, 0, handler, nullptr, nullptr};
 }
 
 template <class T>
 constexpr MessageHandler<T> OnNotify(UINT controlId, UINT code, LRESULT (T::*handler)(NMHDR*)) {
-    return {WM_NOTIFY, code, controlId, nullptr, handler, nullptr};
+    return {MessageHandler<T>::Kind::Notify, WM_NOTIFY, controlId, code, nullptr, handler, nullptr};
 }
 
+// F1 (WM_HELP) asks for help only pressed alone: with Shift, Control or Alt
+// held the handler does not run. Either way the message is answered.
 template <class T>
-constexpr MessageHandler<T> OnMessage(UINT message, bool (T::*handler)(Message&)) {
-    return {message, 0, 0, nullptr, nullptr, handler};
+constexpr MessageHandler<T> OnHelpKey(void (T::*handler)()) {
+    return {MessageHandler<T>::Kind::HelpKey, WM_HELP, 0, 0, handler, nullptr, nullptr};
+}
+
+template <UINT message, class T>
+constexpr MessageHandler<T> OnMessage(bool (T::*handler)(Message&)) {
+    static_assert(message != WM_COMMAND && message != WM_NOTIFY && message != WM_HELP,
+                  "commands, notifications and help have rows of their own");
+    return {MessageHandler<T>::Kind::Other, message, 0, 0, nullptr, nullptr, handler};
 }
 
 // Runs the first handler of the map that matches; false when none did or the
-// matching raw handler declined.
+// matching handler of another message declined.
 template <class T, std::size_t N>
 bool Dispatch(T& target, const MessageHandler<T> (&map)[N], Message& m) {
+    using Kind = typename MessageHandler<T>::Kind;
     for (const MessageHandler<T>& entry : map) {
-        if (entry.message != m.id) continue;
-        if (m.id == WM_COMMAND) {
-            if (entry.controlId != LOWORD(m.wParam) || entry.code != HIWORD(m.wParam)) continue;
-        } else if (m.id == WM_NOTIFY) {
-            const NMHDR* header = reinterpret_cast<const NMHDR*>(m.lParam);
-            if (entry.controlId != header->idFrom || entry.code != header->code) continue;
-        }
-        if (entry.command) {
+        if (!entry.Matches(m)) continue;
+        switch (entry.kind) {
+        case Kind::Command:
             (target.*entry.command)();
             return true;
-        }
-        if (entry.notify) {
+        case Kind::Notify:
             m.result = (target.*entry.notify)(reinterpret_cast<NMHDR*>(m.lParam));
             return true;
+        case Kind::HelpKey:
+            m.result = TRUE;
+            if (NoModifierHeld()) (target.*entry.command)();
+            return true;
+        case Kind::Other:
+            if ((target.*entry.other)(m)) return true;
+            break;
         }
-        if ((target.*entry.raw)(m)) return true;
     }
     return false;
 }

@@ -30,8 +30,10 @@ public:
     std::string GetText() const;
     void SetText(const std::string& text) const { SetWindowTextA(hwnd, text.c_str()); }
 
-    void Enable(bool enable) const { EnableWindow(hwnd, enable ? TRUE : FALSE); }
-    bool IsEnabled() const { return IsWindowEnabled(hwnd) != FALSE; }
+    // Whether the control takes the user's input; a control that means
+    // something else by it says so in its own.
+    virtual void Enable(bool enable) { EnableWindow(hwnd, enable ? TRUE : FALSE); }
+    virtual bool IsEnabled() const { return IsWindowEnabled(hwnd) != FALSE; }
     void Show(int command) const { ShowWindow(hwnd, command); }
     bool IsVisible() const { return IsWindowVisible(hwnd) != FALSE; }
     void Focus() const { SetFocus(hwnd); }

@@ -13,39 +13,39 @@
 #include "modal_run.h"
 #include "res/resource.h"
 #include "ui/about_dialog.h"
+#include "ui/shell_error_texts.h"
 
 namespace {
 
-// Records what the links ask of the shell; the shell "opens" what it gets
-// unless told to fail.
-class RecordingShell : public kit::LinkShell {
+// The About box with what it asks of the system recorded; the shell "opens"
+// what it gets unless told to fail.
+class RecordingAbout : public AboutDialog {
 public:
-    INT_PTR Open(HWND, const std::string& target, int showCommand) override {
-        opened.push_back(target);
-        showCommands.push_back(showCommand);
-        return result;
-    }
-    void Beep() override { ++beeps; }
-    void ShowError(HWND, const std::string& text) override { errors.push_back(text); }
+    using AboutDialog::AboutDialog;
 
     INT_PTR result = 42;  // above 32: the shell opened it
     std::vector<std::string> opened;
     std::vector<int> showCommands;
     int beeps = 0;
     std::vector<std::string> errors;
+    std::vector<HWND> helpRequests;
+
+protected:
+    INT_PTR OpenLink(const std::string& target, int showCommand) override {
+        opened.push_back(target);
+        showCommands.push_back(showCommand);
+        return result;
+    }
+    void Beep() override { ++beeps; }
+    void ShowError(const std::string& text) override { errors.push_back(text); }
+    void OpenHelp(HWND helpOwner) override { helpRequests.push_back(helpOwner); }
 };
 
-// The About box with a recording shell and help command.
 struct AboutBox {
-    explicit AboutBox(HWND owner = nullptr) : box(owner) {
-        box.UseShell(shell);
-        box.showHelp = [this](HWND helpOwner) { helpRequests.push_back(helpOwner); };
-    }
+    explicit AboutBox(HWND owner = nullptr) : box(owner) {}
     HWND Item(int id) const { return GetDlgItem(box.Handle(), id); }
 
-    RecordingShell shell;
-    AboutDialog box;
-    std::vector<HWND> helpRequests;
+    win::Modeless<RecordingAbout> box;
 };
 
 std::string TextOf(HWND window) {
@@ -238,11 +238,11 @@ TEST_CASE("following a link hands its target to the shell once and turns it purp
         REQUIRE(about.box.Create());
         HWND link = about.Item(c.id);
         Click(link);
-        CHECK(about.shell.opened == std::vector<std::string>{c.shellTarget});
-        CHECK(about.shell.showCommands == std::vector<int>{SW_SHOWNORMAL});
+        CHECK(about.box.opened == std::vector<std::string>{c.shellTarget});
+        CHECK(about.box.showCommands == std::vector<int>{SW_SHOWNORMAL});
         CHECK(TextColourOf(about.box.Handle(), link) == kit::kVisitedLinkColour);
-        CHECK(about.shell.beeps == 0);
-        CHECK(about.shell.errors.empty());
+        CHECK(about.box.beeps == 0);
+        CHECK(about.box.errors.empty());
     }
 }
 
@@ -260,14 +260,14 @@ TEST_CASE("each opening of the box shows both links blue, whatever was followed 
 
 TEST_CASE("a link the shell cannot open beeps, tells why and stays blue") {
     AboutBox about;
-    about.shell.result = SE_ERR_NOASSOC;
+    about.box.result = SE_ERR_NOASSOC;
     REQUIRE(about.box.Create());
     HWND link = about.Item(IDC_WEB_LINK);
     Click(link);
-    CHECK(about.shell.beeps == 1);
-    REQUIRE(about.shell.errors.size() == 1);
-    CHECK(about.shell.errors[0].find(std::string("https://") + kWeb) != std::string::npos);
-    CHECK(about.shell.errors[0].find(kit::ShellErrorText(SE_ERR_NOASSOC)) != std::string::npos);
+    CHECK(about.box.beeps == 1);
+    REQUIRE(about.box.errors.size() == 1);
+    CHECK(about.box.errors[0].find(std::string("https://") + kWeb) != std::string::npos);
+    CHECK(about.box.errors[0].find(ShellErrorText(SE_ERR_NOASSOC)) != std::string::npos);
     CHECK(TextColourOf(about.box.Handle(), link) == kit::kLinkColour);
 }
 
@@ -277,13 +277,13 @@ TEST_CASE("a press that ends off the link follows nothing") {
     HWND link = about.Item(IDC_EMAIL_LINK);
     SendMessageA(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     SendMessageA(link, WM_LBUTTONUP, 0, MAKELPARAM(-5, 2));
-    CHECK(about.shell.opened.empty());
+    CHECK(about.box.opened.empty());
     CHECK(TextColourOf(about.box.Handle(), link) == kit::kLinkColour);
 }
 
 TEST_CASE("Escape, Enter and the close button end the box, which has the focus on its close button") {
-    HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 100, 80, 600, 400, nullptr,
-                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    StandInOwner standIn;
+    HWND owner = standIn.Handle();
     REQUIRE(owner != nullptr);
     struct Case {
         std::string how;
@@ -316,35 +316,4 @@ TEST_CASE("Escape, Enter and the close button end the box, which has the focus o
         CHECK(std::abs((boxRect.left + boxRect.right) - (ownerRect.left + ownerRect.right)) <= 1);
         CHECK(std::abs((boxRect.top + boxRect.bottom) - (ownerRect.top + ownerRect.bottom)) <= 1);
     }
-    DestroyWindow(owner);
-}
-
-TEST_CASE("F1 in the box asks for help only without Shift, Control or Alt") {
-    HWND owner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 100, 80, 600, 400, nullptr,
-                                 nullptr, GetModuleHandleA(nullptr), nullptr);
-    REQUIRE(owner != nullptr);
-    struct Case {
-        std::string held;
-        std::vector<int> keys;
-        size_t helpRequests;
-    } cases[] = {
-        {"nothing", {}, 1},
-        {"Shift", {VK_SHIFT}, 0},
-        {"Control", {VK_CONTROL}, 0},
-        {"Alt", {VK_MENU}, 0},
-    };
-    for (const Case& c : cases) {
-        CAPTURE(c.held);
-        AboutBox about(owner);
-        RunModal(about.box, [&](HWND) {
-            {
-                HeldKeys held(c.keys);
-                PressF1();
-            }
-            PressKey(VK_ESCAPE);
-        });
-        CHECK(about.helpRequests.size() == c.helpRequests);
-        for (HWND requestOwner : about.helpRequests) CHECK(requestOwner == owner);
-    }
-    DestroyWindow(owner);
 }

@@ -5,13 +5,12 @@
 #include <doctest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "modal_run.h"
 #include "res/resource.h"
+#include "temp_tree.h"
 #include "ui/help.h"
 
 namespace {
@@ -22,48 +21,29 @@ struct Shown {
     UINT type;
 };
 
-// Records what help asks of the system.
-struct RecordedHelp {
-    explicit RecordedHelp(const std::string& programPath) : help(programPath) {
-        help.showMessage = [this](HWND owner, const std::string& text, const std::string& caption, UINT type) {
-            messages.push_back({owner, text, caption, type});
-        };
-    }
-    Help help;
-    std::vector<Shown> messages;
-};
-
-// A folder of its own under the temporary folder, removed with its files.
-class ScratchFolder {
+// Help with what it asks of the system recorded; the viewer and the page
+// answer as told, or as the system does.
+class RecordedHelp : public Help {
 public:
-    ScratchFolder() {
-        char temp[MAX_PATH] = {};
-        GetTempPathA(MAX_PATH, temp);
-        path = std::string(temp) + "tolvaan-help-" + std::to_string(GetCurrentProcessId());
-        CreateDirectoryA(path.c_str(), nullptr);
-    }
-    ~ScratchFolder() {
-        for (const std::string& file : files) DeleteFileA(file.c_str());
-        RemoveDirectoryA(path.c_str());
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    using Help::Help;
 
-    std::string File(const std::string& name) const { return path + "\\" + name; }
-    void Write(const std::string& name) {
-        std::ofstream(File(name)) << "help";
-        files.push_back(File(name));
-    }
+    std::optional<bool> winHelpOpens, pageOpens;
+    mutable std::vector<std::string> winHelpFiles, pages;
+    mutable std::vector<Shown> messages;
 
-private:
-    std::string path;
-    std::vector<std::string> files;
+protected:
+    bool RunWinHelp(HWND owner, const std::string& helpFile) const override {
+        winHelpFiles.push_back(helpFile);
+        return winHelpOpens ? *winHelpOpens : Help::RunWinHelp(owner, helpFile);
+    }
+    bool OpenPage(HWND owner, const std::string& page) const override {
+        pages.push_back(page);
+        return pageOpens ? *pageOpens : Help::OpenPage(owner, page);
+    }
+    void ShowMessage(HWND owner, const std::string& text, const std::string& caption, UINT type) const override {
+        messages.push_back({owner, text, caption, type});
+    }
 };
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 }  // namespace
 
@@ -81,41 +61,32 @@ TEST_CASE("help takes the Windows Help file when there is one, else the page, el
     };
     for (const Case& c : cases) {
         CAPTURE(c.name);
-        ScratchFolder folder;
-        if (c.helpFileThere) folder.Write("tolvaan.HLP");
-        RecordedHelp recorded(folder.File("tolvaan.exe"));
-        int winHelpCalls = 0, pageCalls = 0;
-        recorded.help.runWinHelp = [&](HWND, const std::string& file) {
-            CHECK(file == folder.File("tolvaan.HLP"));
-            ++winHelpCalls;
-            return c.winHelpOpens;
-        };
-        recorded.help.openPage = [&](HWND, const std::string& page) {
-            CHECK(page == folder.File("tolvaan.htm"));
-            ++pageCalls;
-            return c.pageOpens;
-        };
-        recorded.help.Show(nullptr);
-        CHECK(winHelpCalls == c.winHelpCalls);
-        CHECK(pageCalls == c.pageCalls);
+        support::TempFolder folder("tolvaan-help-");
+        if (c.helpFileThere) folder.MakeFile("tolvaan.HLP", "help");
+        RecordedHelp recorded(folder / "tolvaan.exe");
+        recorded.winHelpOpens = c.winHelpOpens;
+        recorded.pageOpens = c.pageOpens;
+        recorded.Show(nullptr);
+        CHECK(recorded.winHelpFiles == std::vector<std::string>(c.winHelpCalls, folder / "tolvaan.HLP"));
+        CHECK(recorded.pages == std::vector<std::string>(c.pageCalls, folder / "tolvaan.htm"));
         CHECK(recorded.messages.size() == c.messages);
     }
 }
 
 TEST_CASE("help opens the page shipped beside the program") {
     RecordedHelp recorded(Help::ProgramPath());
-    recorded.help.runWinHelp = [](HWND, const std::string&) { return false; };
-    std::string page = ReadFile(recorded.help.PagePath());
+    recorded.winHelpOpens = false;
+    std::string page = support::ReadWholeFile(recorded.PagePath());
     // The page is Windows-1251 and says so.
     CHECK(page.find("charset=windows-1251") != std::string::npos);
     CHECK(page.find("Восстановление имён") != std::string::npos);
-    recorded.help.Show(nullptr);
+    recorded.Show(nullptr);
     CHECK(recorded.messages.empty());
 }
 
 TEST_CASE("the page lists every shortcut key with the menu item it runs") {
     HINSTANCE module = GetModuleHandleA(nullptr);
-    std::string page = ReadFile(Help().PagePath());
+    std::string page = support::ReadWholeFile(Help().PagePath());
     HACCEL table = LoadAcceleratorsA(module, MAKEINTRESOURCEA(IDR_MAIN_ACCELERATORS));
     HMENU menu = LoadMenuA(module, MAKEINTRESOURCEA(IDR_MAIN_MENU));
     REQUIRE(table != nullptr);
@@ -141,9 +112,9 @@ TEST_CASE("the page lists every shortcut key with the menu item it runs") {
 }
 
 TEST_CASE("without a help file or page, help says \"Failed to launch help.\" under the program's name") {
-    ScratchFolder folder;
-    RecordedHelp recorded(folder.File("tolvaan.exe"));
-    recorded.help.Show(nullptr);
+    support::TempFolder folder("tolvaan-help-");
+    RecordedHelp recorded(folder / "tolvaan.exe");
+    recorded.Show(nullptr);
     REQUIRE(recorded.messages.size() == 1);
     CHECK(recorded.messages[0].text == "Failed to launch help.");
     CHECK(recorded.messages[0].caption == "tolvaan");
@@ -158,28 +129,10 @@ TEST_CASE("the failure message stands over the box that is open on the main wind
                                module, nullptr);
     REQUIRE(box != nullptr);
     SetActiveWindow(box);
-    ScratchFolder folder;
-    RecordedHelp recorded(folder.File("tolvaan.exe"));
-    recorded.help.Show(main);
+    support::TempFolder folder("tolvaan-help-");
+    RecordedHelp recorded(folder / "tolvaan.exe");
+    recorded.Show(main);
     REQUIRE(recorded.messages.size() == 1);
     CHECK(recorded.messages[0].owner == box);
     DestroyWindow(main);
-}
-
-TEST_CASE("only F1 without Shift, Control or Alt asks for help") {
-    struct Case {
-        std::string held;
-        std::vector<int> keys;
-        bool plain;
-    } cases[] = {
-        {"nothing", {}, true},
-        {"Shift", {VK_SHIFT}, false},
-        {"Control", {VK_CONTROL}, false},
-        {"Alt", {VK_MENU}, false},
-    };
-    for (const Case& c : cases) {
-        CAPTURE(c.held);
-        HeldKeys held(c.keys);
-        CHECK(IsPlainF1() == c.plain);
-    }
 }

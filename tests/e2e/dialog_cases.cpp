@@ -7,6 +7,7 @@
 #include "cases.h"
 #include "checks.h"
 #include "polling.h"
+#include "program_texts.h"
 #include "work_tree.h"
 
 namespace {
@@ -16,7 +17,6 @@ constexpr int kChooserPathEdit = 1000, kChooserTree = 1001, kChooserGoButton = 1
 constexpr int kAboutCommand = 16;
 const char kChooserCaption[] = "Выбор каталога";
 const char kPickFolder[] = "Выберите папку.";
-const char kWarningCaption[] = "Внимание";
 const char kAboutCaption[] = "About Tolvaan";
 // A directory in the field before the chooser opens, and one that is not there.
 const char kEarlierDirectory[] = "c:\\windows";
@@ -68,7 +68,7 @@ void GoTo(HWND chooser, const std::string& folder) {
 // A folder of the test's own right under C:, named in mixed case, is
 // selected; then OK or Cancel.
 void ChooseFolder(WindowDriver& driver, bool confirm) {
-    FreshFolder folder("Tolvaan Chooser ", "C:\\");
+    support::TempFolder folder("Tolvaan Chooser ", "C:\\");
     HWND chooser = OpenChooser(driver, kEarlierDirectory, kEarlierDirectory);
     if (!chooser) return;
     GoTo(chooser, folder.Path());
@@ -97,7 +97,7 @@ void RefuseVirtualFolder(WindowDriver& driver) {
     Check(warning != nullptr, "OK without a path brings a warning over the chooser");
     if (!warning) return;
     std::string text = WindowDriver::BoxText(warning), caption = WindowDriver::CaptionOf(warning);
-    Check(text == kPickFolder && caption == kWarningCaption, "the warning: " + caption + ": " + text);
+    Check(text == kPickFolder && caption == kBoxCaption, "the warning: " + caption + ": " + text);
     WindowDriver::ClickIn(warning, IDOK);
     Check(WindowDriver::WaitUntilGone(warning), "the warning closed");
     Check(IsWindowVisible(chooser) != FALSE, "the chooser stays open after the warning");

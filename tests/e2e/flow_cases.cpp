@@ -70,7 +70,7 @@ void RunLockedFileSave(WindowDriver& driver) {
           "a file that cannot be read is said so: " + driver.LastBoxText());
     driver.Click(1005);
     Check(driver.Answer(kConfirmSave, IDYES), "save question, got: " + driver.LastBoxText());
-    HWND error = driver.WaitForBox("Внимание");
+    HWND error = driver.WaitForBox(kBoxCaption);
     const std::string errorText = error ? WindowDriver::BoxText(error) : "";
     Check(errorText.rfind("Ошибка при записи в файл.\n" + work.backup + "\n", 0) == 0, "write error: " + errorText);
     if (error) WindowDriver::PressKey(error, VK_RETURN);

@@ -11,10 +11,7 @@ namespace {
 
 using Kind = RenameOutcome::Kind;
 
-struct Report {
-    std::vector<std::string> texts;
-    std::vector<RenameOutcome> outcomes;
-
+struct Report : Renames {
     int Count(Kind kind) const {
         int n = 0;
         for (const RenameOutcome& o : outcomes) n += o.kind == kind;
@@ -30,12 +27,7 @@ struct Report {
 Report Run(const std::string& file, bool check) {
     ObservedEngine observed;
     observed.Load(file);
-    observed.owner.events.clear();
-    if (check)
-        observed.engine.Check();
-    else
-        observed.engine.Restore();
-    return {observed.owner.TextsStartingWith("rename "), observed.owner.outcomes};
+    return {observed.RenamesOf(check ? &NameBackup::Check : &NameBackup::Restore)};
 }
 
 // A restore's outcome in the check's words.

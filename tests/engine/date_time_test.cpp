@@ -1,7 +1,7 @@
 // The date and time texts of the header.
 #include <doctest.h>
 
-#include "engine/backup_file.h"
+#include "engine/date_time_stamps.h"
 
 namespace {
 

@@ -17,8 +17,7 @@ struct LoadResult {
 
 LoadResult LoadFile(const std::string& path) {
     ObservedEngine observed;
-    TestEngine& engine = observed.engine;
-    RecordingOwner& owner = observed.owner;
+    auto& [engine, owner] = observed;
     observed.Load(path);
     return {engine.GetDirCount(), engine.GetFileCount(), owner.Texts()};
 }
@@ -86,16 +85,13 @@ TEST_CASE("backup files that cannot be read load nothing") {
     }
 }
 
-TEST_CASE("a file held open without sharing is neither renamed nor lost") {
+TEST_CASE_FIXTURE(ObservedEngine, "a file held open without sharing is neither renamed nor lost") {
     TempDir tree, out;
     WriteFile(tree / "Held Open File.txt", "held");
     WriteFile(tree / "Free Long File.txt", "free");
     CheckAliasesDistinct(tree.Path());
     const std::string alias = AliasOf(tree / "Held Open File.txt");
-    ObservedEngine observed;
-    TestEngine& engine = observed.engine;
-    RecordingOwner& owner = observed.owner;
-    observed.Save(tree.Path(), out / "held.bkp", true);
+    Save(tree.Path(), out / "held.bkp", true);
     owner.events.clear();
 
     HANDLE held = CreateFileA((tree / "Held Open File.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -114,15 +110,13 @@ TEST_CASE("a file held open without sharing is neither renamed nor lost") {
     CHECK(ReadFile(tree / "Free Long File.txt") == "free");
 }
 
-TEST_CASE("read-only items take their short and long names") {
+TEST_CASE_FIXTURE(ObservedEngine, "read-only items take their short and long names") {
     TempDir tree, out;
     WriteFile(tree / "Read Only Document.txt", "ro");
     MakeDir(tree / "Read Only Folder");
     SetFileAttributesA((tree / "Read Only Document.txt").c_str(), FILE_ATTRIBUTE_READONLY);
     SetFileAttributesA((tree / "Read Only Folder").c_str(), FILE_ATTRIBUTE_READONLY);
-    ObservedEngine observed;
-    TestEngine& engine = observed.engine;
-    observed.Save(tree.Path(), out / "ro.bkp", true);
+    Save(tree.Path(), out / "ro.bkp", true);
     const auto original = Snapshot(tree.Path());
     engine.Spoil();
     CHECK(Snapshot(tree.Path()) != original);
@@ -130,17 +124,14 @@ TEST_CASE("read-only items take their short and long names") {
     CHECK(Snapshot(tree.Path()) == original);
 }
 
-TEST_CASE("duplicate entries: the first rename wins, the copy fails, nothing is lost") {
+TEST_CASE_FIXTURE(ObservedEngine, "duplicate entries: the first rename wins, the copy fails, nothing is lost") {
     TempDir tree;
     WriteFile(tree / "Twice Listed File.txt", "twice");
     const std::string alias = AliasOf(tree / "Twice Listed File.txt");
     const std::string line = "File\tTwice Listed File.txt\t" + alias + "\t" + tree.Path() + "\n";
     TempDir files;
     WriteFile(files / "dup.bkp", BackupBytes(tree.Path(), line + line));
-    ObservedEngine observed;
-    TestEngine& engine = observed.engine;
-    RecordingOwner& owner = observed.owner;
-    observed.Load(files / "dup.bkp");
+    Load(files / "dup.bkp");
     engine.Spoil();
     CHECK(ReadFile(tree / alias) == "twice");
     engine.Restore();
@@ -165,8 +156,7 @@ TEST_CASE("an entry whose directory is a file, or empty, renames nothing") {
         CAPTURE(entry);
         WriteFile(files / "odd.bkp", BackupBytes(tree.Path(), entry));
         ObservedEngine observed;
-        TestEngine& engine = observed.engine;
-        RecordingOwner& owner = observed.owner;
+        auto& [engine, owner] = observed;
         observed.Load(files / "odd.bkp");
         engine.Spoil();
         engine.Restore();
@@ -178,21 +168,19 @@ TEST_CASE("an entry whose directory is a file, or empty, renames nothing") {
     }
 }
 
-TEST_CASE("a wide directory of 10 000 long names is saved whole") {
+TEST_CASE_FIXTURE(ObservedEngine, "a wide directory of 10 000 long names is saved whole") {
     TempDir tree, out;
     for (int i = 0; i < 10000; ++i) {
         std::string prefix;
         for (int k = 0, n = i; k < 4; ++k, n /= 26) prefix += static_cast<char>('A' + n % 26);
         WriteFile(tree / (prefix + " wide item.txt"), "");
     }
-    ObservedEngine observed;
-    observed.Save(tree.Path(), out / "wide.bkp", true);
-    const TestEngine& engine = observed.engine;
+    Save(tree.Path(), out / "wide.bkp", true);
     CHECK(engine.GetFileCount() == 10000);
     CHECK(Lines(ReadFile(out / "wide.bkp")).size() == 10008);
 }
 
-TEST_CASE("a tree 100 levels deep, far past 260 characters, is saved, spoiled and restored whole") {
+TEST_CASE_FIXTURE(ObservedEngine, "a tree 100 levels deep, far past 260 characters, is saved, spoiled and restored whole") {
     TempDir tree, out;
     // Made through the wide API with the \\?\ prefix, as deep as 100 levels.
     std::wstring path(tree.Path().begin(), tree.Path().end());
@@ -201,10 +189,7 @@ TEST_CASE("a tree 100 levels deep, far past 260 characters, is saved, spoiled an
         REQUIRE(CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr));
     }
     REQUIRE(path.size() > 1000);
-    ObservedEngine observed;
-    TestEngine& engine = observed.engine;
-    RecordingOwner& owner = observed.owner;
-    observed.Save(tree.Path(), out / "deep.bkp", true);
+    Save(tree.Path(), out / "deep.bkp", true);
     CHECK(engine.GetDirCount() == 100);
     CHECK(engine.GetNotSavedCount() == 0);
     CHECK(Lines(ReadFile(out / "deep.bkp")).size() == 108);

@@ -12,19 +12,6 @@ namespace fixture {
 
 namespace {
 
-std::vector<WIN32_FIND_DATAA> ListDir(const std::string& dir) {
-    std::vector<WIN32_FIND_DATAA> items;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((dir + "\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return items;
-    do {
-        std::string name = data.cFileName;
-        if (name != "." && name != "..") items.push_back(data);
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-    return items;
-}
-
 std::wstring Wide(const std::string& text) {
     std::wstring wide(text.size(), L'\0');
     int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0],
@@ -83,10 +70,6 @@ void SnapshotInto(const std::wstring& dir, const std::string& prefix, std::map<s
 
 }  // namespace
 
-TempDir::TempDir() : path(support::MakeUniqueFolder("tv")) {}
-
-TempDir::~TempDir() { support::RemoveTree(path); }
-
 void MakeDir(const std::string& path) { REQUIRE_MESSAGE(CreateDirectoryA(path.c_str(), nullptr), path); }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
@@ -102,15 +85,13 @@ bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) !
 
 std::string AliasOf(const std::string& path) {
     WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA(path.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return "<missing>";
-    FindClose(find);
+    if (!support::FindItem(path, data)) return "<missing>";
     return data.cAlternateFileName;
 }
 
 void CheckAliasesDistinct(const std::string& dir) {
     std::set<std::string> seen;
-    for (const WIN32_FIND_DATAA& item : ListDir(dir)) {
+    for (const WIN32_FIND_DATAA& item : support::ListDirectory(dir)) {
         std::string name = item.cAlternateFileName[0] ? item.cAlternateFileName : item.cFileName;
         CharUpperBuffA(&name[0], static_cast<DWORD>(name.size()));
         REQUIRE_MESSAGE(seen.insert(name).second, "fixture aliases collide in ", dir, ": ", name);
@@ -170,19 +151,6 @@ std::vector<std::string> Lines(const std::string& bytes) {
         start = lf + 1;
     }
     return lines;
-}
-
-std::vector<std::string> RecordingOwner::Texts() const {
-    std::vector<std::string> texts;
-    for (const Event& e : events) texts.push_back(e.text);
-    return texts;
-}
-
-std::vector<std::string> RecordingOwner::TextsStartingWith(const std::string& prefix) const {
-    std::vector<std::string> texts;
-    for (const Event& e : events)
-        if (e.text.compare(0, prefix.size(), prefix) == 0) texts.push_back(e.text);
-    return texts;
 }
 
 }  // namespace fixture

@@ -1,6 +1,6 @@
 #pragma once
-// Real directory trees in a temporary folder, and an owner that records the
-// engine's callbacks.
+// Real directory trees in a temporary folder, and the engine that works on
+// them with an owner that records its callbacks.
 #include <windows.h>
 
 #include <algorithm>
@@ -8,24 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/name_backup.h"
+#include "observed_engine.h"
+#include "temp_tree.h"
 
 namespace fixture {
 
 // A fresh folder under the temporary directory, removed with all it holds.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return path; }
-    std::string operator/(const std::string& relative) const { return path + "\\" + relative; }
-
-private:
-    std::string path;
-};
+using TempDir = support::TempFolder;
 
 void MakeDir(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
@@ -62,77 +51,11 @@ inline std::string BackupBytes(const std::string& root, const std::string& entry
     return "Info\t\t\t\nInfo\tRoot\t" + root + "\t\n" + entryLines;
 }
 
-struct Event {
-    std::string text;  // e.g. "dir Program Files|PROG~FBU|c:\\x|c:\\x\\Program Files|1"
-    int dirCount, fileCount;
-};
-
-class RecordingOwner : public NameBackupOwner {
-public:
-    explicit RecordingOwner(const NameBackup* engine = nullptr) : engine(engine) {}
-    std::vector<Event> events;
-    std::vector<std::string> Texts() const;
-    std::vector<std::string> TextsStartingWith(const std::string& prefix) const;
-
-    void OnScanStarted() override { Add("scan started"); }
-    void OnDirectoryScanned(const std::string& l, const std::string& s, const std::string& d, const std::string& p,
-                            bool r) override {
-        Add("dir " + l + "|" + s + "|" + d + "|" + p + "|" + (r ? "1" : "0"));
-    }
-    void OnFileScanned(const std::string& l, const std::string& s, const std::string& d, const std::string& p,
-                            bool r) override {
-        Add("file " + l + "|" + s + "|" + d + "|" + p + "|" + (r ? "1" : "0"));
-    }
-    void OnScanFinished() override { Add("scan finished"); }
-    void OnLoadStarted() override { Add("load started"); }
-    void OnEntryLoaded(const std::string& l, const std::string& s, const std::string& d, bool isFile) override {
-        Add(std::string(isFile ? "loaded file " : "loaded dir ") + l + "|" + s + "|" + d);
-    }
-    void OnLoadFinished() override { Add("load finished"); }
-    void OnRenameResult(const std::string& l, const std::string& s, const std::string& d, bool ok,
-                        bool isFile) override {
-        Add(std::string(isFile ? "rename file " : "rename dir ") + l + "|" + s + "|" + d + "|" + (ok ? "1" : "0"));
-        if (engine) outcomes.push_back(engine->GetRenameOutcome());
-    }
-    // What the engine said of each rename, in report order.
-    std::vector<RenameOutcome> outcomes;
-
-private:
-    void Add(const std::string& text) {
-        events.push_back({text, engine ? engine->GetDirCount() : -1, engine ? engine->GetFileCount() : -1});
-    }
-    const NameBackup* engine;
-};
-
-// The engine with its write-error box counted instead of shown.
-class TestEngine : public NameBackup {
-public:
-    using NameBackup::NameBackup;
-    int writeErrors = 0;
-    std::string lastWriteError;
-
-protected:
-    void ShowWriteError(const std::string& text) override {
-        ++writeErrors;
-        lastWriteError = text;
-    }
-};
-
-// An engine with a recording owner attached.
-struct ObservedEngine {
-    TestEngine engine;
-    RecordingOwner owner{&engine};
-
-    ObservedEngine() { engine.SetOwner(&owner); }
-    void Save(const std::string& root, const std::string& backup, bool subdirs) {
-        engine.SetRootDir(root);
-        engine.SetBackupPath(backup);
-        engine.Save(subdirs);
-    }
-    void Load(const std::string& backup) {
-        engine.SetBackupPath(backup);
-        engine.Load();
-    }
-};
+// The engine's set-up for a test, from tests/support.
+using support::Event;
+using support::ObservedEngine;
+using support::RecordingOwner;
+using support::Renames;
+using support::TestEngine;
 
 }  // namespace fixture

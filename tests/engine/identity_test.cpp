@@ -2,6 +2,8 @@
 // go stale, and a link is never what its name says.
 #include <doctest.h>
 
+#include <cstdlib>
+
 #include "fixture.h"
 
 using namespace fixture;
@@ -9,18 +11,6 @@ using namespace fixture;
 namespace {
 
 using Kind = RenameOutcome::Kind;
-
-struct Renames {
-    std::vector<std::string> texts;
-    std::vector<RenameOutcome> outcomes;
-};
-
-Renames Take(RecordingOwner& owner) {
-    Renames renames{owner.TextsStartingWith("rename "), owner.outcomes};
-    owner.events.clear();
-    owner.outcomes.clear();
-    return renames;
-}
 
 // The outcome reported for the entry with this long name.
 RenameOutcome OutcomeOf(const Renames& renames, const std::string& longName) {
@@ -33,41 +23,41 @@ RenameOutcome OutcomeOf(const Renames& renames, const std::string& longName) {
     return {};
 }
 
-}  // namespace
-
-TEST_CASE("two entries of one directory with one short name are never renamed") {
-    TempDir tree, out;
-    const std::vector<std::string> pair = CollidingNames(tree.Path(), "Report %04d long.txt");
+// Two files of `dir` that share an alias. Where the file system gives no
+// such pair, the run ends reported as skipped: ctest runs the cases that need
+// one apart, as the suite "colliding aliases".
+std::vector<std::string> CollidingPair(const std::string& dir, const std::string& pattern) {
+    std::vector<std::string> pair = CollidingNames(dir, pattern);
     if (pair.empty()) {
         MESSAGE("aliases do not collide on this file system");
-        return;
+        std::exit(77);
     }
-    ObservedEngine observed;
-    observed.Save(tree.Path(), out / "colliding.bkp", true);
-    REQUIRE(observed.engine.GetFileCount() == 2);
-    const auto intact = Snapshot(tree.Path());
-    Take(observed.owner);
+    return pair;
+}
 
-    observed.engine.Spoil();
-    Renames spoil = Take(observed.owner);
+}  // namespace
+
+TEST_CASE_FIXTURE(ObservedEngine, "two entries of one directory with one short name are never renamed" *
+                                      doctest::test_suite("colliding aliases")) {
+    TempDir tree, out;
+    const std::vector<std::string> pair = CollidingPair(tree.Path(), "Report %04d long.txt");
+    Save(tree.Path(), out / "colliding.bkp", true);
+    REQUIRE(engine.GetFileCount() == 2);
+    const auto intact = Snapshot(tree.Path());
+
+    Renames spoil = RenamesOf(&NameBackup::Spoil);
     REQUIRE(spoil.outcomes.size() == 2);
     for (const std::string& name : pair) CHECK(OutcomeOf(spoil, name).reason == Reason::Ambiguous);
     CHECK(Snapshot(tree.Path()) == intact);
 
     // An intact tree shows no failures: each item already bears its name.
-    observed.engine.Restore();
-    Renames restore = Take(observed.owner);
+    Renames restore = RenamesOf(&NameBackup::Restore);
     for (const std::string& name : pair) CHECK(OutcomeOf(restore, name).kind == Kind::AlreadyInPlace);
-
 }
 
-TEST_CASE("a stale entry never renames the item that took over its alias") {
+TEST_CASE("a stale entry never renames the item that took over its alias" * doctest::test_suite("colliding aliases")) {
     TempDir tree, files;
-    const std::vector<std::string> pair = CollidingNames(tree.Path(), "Quarterly %04d summary.txt");
-    if (pair.empty()) {
-        MESSAGE("aliases do not collide on this file system");
-        return;
-    }
+    const std::vector<std::string> pair = CollidingPair(tree.Path(), "Quarterly %04d summary.txt");
     const std::string& gone = pair[0];
     const std::string& intact = pair[1];
     const std::string alias = AliasOf(tree / intact);
@@ -92,49 +82,40 @@ TEST_CASE("a stale entry never renames the item that took over its alias") {
         WriteFile(files / "stale.bkp", BackupBytes(tree.Path(), c.entry));
         ObservedEngine observed;
         observed.Load(files / "stale.bkp");
-        Take(observed.owner);
-        observed.engine.Restore();
-        Renames restore = Take(observed.owner);
+        Renames restore = observed.RenamesOf(&NameBackup::Restore);
         REQUIRE(restore.outcomes.size() == 1);
         if (c.restoreReason == Reason::None)
             CHECK(restore.outcomes[0].kind == Kind::AlreadyInPlace);
         else
             CHECK(restore.outcomes[0].reason == c.restoreReason);
-        observed.engine.Spoil();
-        Renames spoil = Take(observed.owner);
+        Renames spoil = observed.RenamesOf(&NameBackup::Spoil);
         REQUIRE(spoil.outcomes.size() == 1);
         CHECK(spoil.outcomes[0].reason == c.spoilReason);
         CHECK(Snapshot(tree.Path()) == before);
     }
 }
 
-TEST_CASE("a case-only pair keeps both files and their bytes") {
+TEST_CASE_FIXTURE(ObservedEngine, "a case-only pair keeps both files and their bytes") {
     const std::string tree = LinuxTree("case-pair\\tree");
     TempDir out;
     const auto before = Snapshot(tree);
     REQUIRE(before.size() == 2);
-    ObservedEngine observed;
-    observed.Save(tree, out / "pair.bkp", true);
-    REQUIRE(observed.engine.GetFileCount() == 2);
-    Take(observed.owner);
-    observed.engine.Spoil();
-    Renames spoil = Take(observed.owner);
+    Save(tree, out / "pair.bkp", true);
+    REQUIRE(engine.GetFileCount() == 2);
+    Renames spoil = RenamesOf(&NameBackup::Spoil);
     REQUIRE(spoil.outcomes.size() == 2);
     for (const RenameOutcome& o : spoil.outcomes) CHECK(o.reason == Reason::Ambiguous);
-    observed.engine.Restore();
-    Renames restore = Take(observed.owner);
+    Renames restore = RenamesOf(&NameBackup::Restore);
     for (const RenameOutcome& o : restore.outcomes) CHECK(o.kind == Kind::AlreadyInPlace);
     CHECK(Snapshot(tree) == before);
 }
 
-TEST_CASE("links are never renamed or followed: nothing outside the tree moves") {
+TEST_CASE_FIXTURE(ObservedEngine, "links are never renamed or followed: nothing outside the tree moves") {
     const std::string top = LinuxTree("links-1");
     const std::string tree = top + "\\tree";
     TempDir out;
     const auto before = Snapshot(top);
-    ObservedEngine observed;
-    observed.Save(tree, out / "links.bkp", true);
-    NameBackup& engine = observed.engine;
+    Save(tree, out / "links.bkp", true);
     // Directory links say so in their attributes: neither recorded nor entered.
     std::vector<std::string> refused;
     for (std::size_t i = 0; i < engine.GetNotSavedCount(); ++i) {
@@ -143,19 +124,16 @@ TEST_CASE("links are never renamed or followed: nothing outside the tree moves")
     }
     std::sort(refused.begin(), refused.end());
     CHECK(refused == std::vector<std::string>{"Inner Folder Link", "Linked Folder", "Looping Link"});
-    CHECK(observed.owner.TextsStartingWith("file Deep Outside").empty());
+    CHECK(owner.TextsStartingWith("file Deep Outside").empty());
     // File links look like files here and are recorded; the passes refuse them.
-    Take(observed.owner);
-    engine.Spoil();
-    Renames spoil = Take(observed.owner);
+    Renames spoil = RenamesOf(&NameBackup::Spoil);
     CHECK(OutcomeOf(spoil, "Linked File.txt").reason == Reason::Link);
     // A link to a sibling that was spoiled first no longer opens at all.
     const Reason innerLink = OutcomeOf(spoil, "inner link name.txt").reason;
     CHECK((innerLink == Reason::Link || innerLink == Reason::NotFound));
     CHECK(OutcomeOf(spoil, "Real File Name.txt").kind == Kind::Renamed);
     CHECK(OutcomeOf(spoil, "Real Folder").kind == Kind::Renamed);
-    engine.Restore();
-    Renames restore = Take(observed.owner);
+    Renames restore = RenamesOf(&NameBackup::Restore);
     for (std::size_t i = 0; i < restore.outcomes.size(); ++i)
         CHECK_MESSAGE(restore.outcomes[i].Succeeded(), restore.texts[i], " ", int(restore.outcomes[i].reason));
     CHECK(OutcomeOf(restore, "Real Folder").kind == Kind::Renamed);
@@ -189,9 +167,7 @@ TEST_CASE("entries that lead through or name a link are refused") {
         WriteFile(files / "through.bkp", BackupBytes(tree, c.entry));
         ObservedEngine observed;
         observed.Load(files / "through.bkp");
-        Take(observed.owner);
-        observed.engine.Spoil();
-        Renames spoil = Take(observed.owner);
+        Renames spoil = observed.RenamesOf(&NameBackup::Spoil);
         REQUIRE(spoil.outcomes.size() == 1);
         CHECK(spoil.outcomes[0].reason == c.reason);
         CHECK(Snapshot(top) == before);
@@ -203,9 +179,7 @@ TEST_CASE("entries that lead through or name a link are refused") {
               BackupBytes(tree, "File\t" + deep + "\t" + deepAlias + "\t" + tree + "\\Linked Folder\n"));
     ObservedEngine observed;
     observed.Load(files / "through.bkp");
-    Take(observed.owner);
-    observed.engine.Restore();
-    Renames restore = Take(observed.owner);
+    Renames restore = observed.RenamesOf(&NameBackup::Restore);
     REQUIRE(restore.outcomes.size() == 1);
     CHECK(restore.outcomes[0].reason == Reason::Link);
     CHECK(Snapshot(top) == before);

@@ -18,8 +18,7 @@ LoadedModel LoadBytes(const std::string& bytes, const std::string& rootBefore = 
     TempDir dir;
     WriteFile(dir / "in.bkp", bytes);
     ObservedEngine observed;
-    TestEngine& engine = observed.engine;
-    RecordingOwner& owner = observed.owner;
+    auto& [engine, owner] = observed;
     // A save of an empty tree sets the flag; the root is set directly.
     engine.SetRootDir(dir / "empty");
     MakeDir(dir / "empty");
@@ -100,13 +99,10 @@ TEST_CASE("a line of several thousand bytes and lines across block boundaries ar
     CHECK(LoadBytes(bytes).entries == expected);
 }
 
-TEST_CASE("loading reports each entry before it enters the model") {
+TEST_CASE_FIXTURE(ObservedEngine, "loading reports each entry before it enters the model") {
     TempDir dir;
     WriteFile(dir / "in.bkp", "x\nDir\tA Dir\tADIR~1\tc:\\\nFile\tA File\tAFIL~1\tc:\\\nFile\tB\tB~1\tc:\\\n");
-    ObservedEngine observed;
-    TestEngine& engine = observed.engine;
-    RecordingOwner& owner = observed.owner;
-    observed.Load(dir / "in.bkp");
+    Load(dir / "in.bkp");
     REQUIRE(owner.events.size() == 5);
     CHECK(owner.events[0].text == "load started");
     CHECK(owner.events[1].dirCount == 0);
@@ -135,28 +131,22 @@ TEST_CASE("loading reports each entry before it enters the model") {
     }
 }
 
-TEST_CASE("a backup file that cannot be opened loads nothing and says so to nobody") {
+TEST_CASE_FIXTURE(ObservedEngine, "a backup file that cannot be opened loads nothing and says so to nobody") {
     TempDir dir;
-    ObservedEngine observed;
-    TestEngine& engine = observed.engine;
-    RecordingOwner& owner = observed.owner;
     engine.SetRootDir("c:\\Before");
-    observed.Load(dir / "missing.bkp");
+    Load(dir / "missing.bkp");
     CHECK(owner.Texts() == std::vector<std::string>{"load started", "load finished"});
     CHECK(engine.GetRootDir() == "c:\\Before");
     CHECK(engine.GetFileCount() + engine.GetDirCount() == 0);
 }
 
-TEST_CASE("what a save writes loads back into the same model") {
+TEST_CASE_FIXTURE(ObservedEngine, "what a save writes loads back into the same model") {
     TempDir tree, out;
     MakeDir(tree / "Long Folder");
     WriteFile(tree / "Long Folder\\Long File Name.txt", "a");
     WriteFile(tree / "Отчёт.txt", "b");
     CheckAliasesDistinct(tree.Path());
-    ObservedEngine observed;
-    TestEngine& engine = observed.engine;
-    RecordingOwner& owner = observed.owner;
-    observed.Save(tree.Path(), out / "round.bkp", true);
+    Save(tree.Path(), out / "round.bkp", true);
     std::vector<std::string> saved;
     for (const std::string& t : owner.Texts()) {
         if (t.rfind("dir ", 0) == 0 || t.rfind("file ", 0) == 0) {

@@ -3,7 +3,8 @@
 
 #include <random>
 
-#include "engine/backup_file.h"
+#include "engine/backup_line.h"
+#include "engine/backup_reader.h"
 
 namespace {
 
@@ -89,9 +90,9 @@ TEST_CASE("fields") {
     struct Case {
         const char* line;
         const char* kind;
-        const char* f2;
-        const char* f3;
-        const char* f4;
+        const char* longName;
+        const char* shortName;
+        const char* directory;
     };
     const Case cases[] = {
         {"File\ta\tb\tc", "File", "a", "b", "c"},
@@ -104,9 +105,9 @@ TEST_CASE("fields") {
         CAPTURE(c.line);
         BackupFields f = SplitBackupLine(c.line);
         CHECK(f.kind == c.kind);
-        CHECK(f.field2 == c.f2);
-        CHECK(f.field3 == c.f3);
-        CHECK(f.field4 == c.f4);
+        CHECK(f.longName == c.longName);
+        CHECK(f.shortName == c.shortName);
+        CHECK(f.directory == c.directory);
     }
     CHECK(FormatBackupLine("Info", "", "", "") == "Info\t\t\t\n");
 }

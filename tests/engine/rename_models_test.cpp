@@ -54,9 +54,7 @@ struct LoadedModel : ObservedEngine {
 // The name an item bears on disk, found by its path in any spelling.
 std::string NameOnDisk(const std::string& path) {
     WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA(path.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return "<missing>";
-    FindClose(find);
+    if (!support::FindItem(path, data)) return "<missing>";
     return data.cFileName;
 }
 

@@ -129,7 +129,7 @@ TEST_CASE("a chain of three lost directory names comes back across the two sweep
     }
 }
 
-TEST_CASE("outcomes come as: first-sweep successes, then retries, directories before files") {
+TEST_CASE_FIXTURE(ObservedEngine, "outcomes come as: first-sweep successes, then retries, directories before files") {
     TempDir tree;
     MakeDir(tree / "Real Folder");
     WriteFile(tree / "Real File Name.txt", "x");
@@ -140,10 +140,7 @@ TEST_CASE("outcomes come as: first-sweep successes, then retries, directories be
     bytes += "File\tReal File Name.txt\t" + AliasOf(tree / "Real File Name.txt") + "\t" + tree.Path() + "\n";
     bytes += "File\tGone File.txt\tGONE~1.TXT\t" + tree.Path() + "\n";
     WriteFile(tree / "model.bkp", BackupBytes(tree.Path(), bytes));
-    ObservedEngine observed;
-    TestEngine& engine = observed.engine;
-    RecordingOwner& owner = observed.owner;
-    observed.Load(tree / "model.bkp");
+    Load(tree / "model.bkp");
     owner.events.clear();
     engine.Spoil();
     engine.Restore();
@@ -166,10 +163,7 @@ TEST_CASE("outcomes come as: first-sweep successes, then retries, directories be
     CHECK(Exists(tree / "Real File Name.txt"));
 }
 
-TEST_CASE("an empty model reports nothing") {
-    ObservedEngine observed;
-    TestEngine& engine = observed.engine;
-    RecordingOwner& owner = observed.owner;
+TEST_CASE_FIXTURE(ObservedEngine, "an empty model reports nothing") {
     engine.Restore();
     engine.Spoil();
     CHECK(owner.events.empty());
@@ -219,8 +213,7 @@ TEST_CASE("a hostile backup file renames nothing outside its directory and loses
         std::string bytes = BackupBytes(victim, "File\t" + e.longName + "\t" + e.shortName + "\t" + victim + "\n");
         WriteFile(files / "hostile.bkp", bytes);
         ObservedEngine observed;
-        TestEngine& engine = observed.engine;
-        RecordingOwner& owner = observed.owner;
+        auto& [engine, owner] = observed;
         observed.Load(files / "hostile.bkp");
         for (int pass = 0; pass < 2; ++pass) {
             owner.events.clear();
@@ -236,7 +229,7 @@ TEST_CASE("a hostile backup file renames nothing outside its directory and loses
     }
 }
 
-TEST_CASE("a short path of 256 to 259 characters is still found by a restore") {
+TEST_CASE_FIXTURE(ObservedEngine, "a short path of 256 to 259 characters is still found by a restore") {
     TempDir tree;
     // Folders with 8.3 names keep the short path as long as the long one.
     std::string dir = tree.Path();
@@ -256,10 +249,7 @@ TEST_CASE("a short path of 256 to 259 characters is still found by a restore") {
     REQUIRE((dir + "\\" + alias).size() == 257);
     std::string bytes = BackupBytes(tree.Path(), "File\t" + longName + "\t" + alias + "\t" + dir + "\n");
     WriteFile(tree / "deep.bkp", bytes);
-    ObservedEngine observed;
-    TestEngine& engine = observed.engine;
-    RecordingOwner& owner = observed.owner;
-    observed.Load(tree / "deep.bkp");
+    Load(tree / "deep.bkp");
     engine.Spoil();
     REQUIRE(Exists(dir + "\\" + alias));
     CHECK(AliasOf(dir + "\\" + alias).empty());  // really renamed, not just aliased

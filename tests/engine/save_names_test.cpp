@@ -39,13 +39,11 @@ std::vector<std::string> RecordedEntries(const NameBackup& engine) {
 
 }  // namespace
 
-TEST_CASE("names the code page cannot hold, or that hold control characters, are not recorded but listed") {
+TEST_CASE_FIXTURE(ObservedEngine, "names the code page cannot hold, or that hold control characters, are not recorded but listed") {
     const std::string top = LinuxTree("names");
     const std::string tree = top + "\\tree";
     TempDir out;
-    ObservedEngine observed;
-    NameBackup& engine = observed.engine;
-    observed.Save(tree, out / "names.bkp", true);
+    Save(tree, out / "names.bkp", true);
 
     const std::string longest(255, 'L');
     std::vector<std::string> recorded;
@@ -88,7 +86,7 @@ TEST_CASE("names the code page cannot hold, or that hold control characters, are
         CHECK(found);
     }
     // Nothing of what the best-fitted names would have reached was walked.
-    for (const std::string& text : observed.owner.Texts()) {
+    for (const std::string& text : owner.Texts()) {
         CHECK(text.find("Escaped Target File") == std::string::npos);
         CHECK(text.find("Inside Unicode Dir") == std::string::npos);
         CHECK(text.find("Inside Escaping Folder") == std::string::npos);
@@ -99,16 +97,15 @@ TEST_CASE("names the code page cannot hold, or that hold control characters, are
     CHECK(LoadedEntries(out / "names.bkp") == RecordedEntries(engine));
 }
 
-TEST_CASE("a spoil and a restore of the same tree leave the refused names alone") {
+TEST_CASE_FIXTURE(ObservedEngine, "a spoil and a restore of the same tree leave the refused names alone") {
     const std::string tree = LinuxTree("names") + "\\tree";
     TempDir out;
     const auto before = Snapshot(LinuxTree("names"));
-    ObservedEngine observed;
-    observed.Save(tree, out / "names.bkp", true);
-    observed.owner.events.clear();
-    observed.engine.Spoil();
-    observed.engine.Restore();
-    for (const RenameOutcome& o : observed.owner.outcomes) CHECK(o.Succeeded());
-    CHECK(observed.owner.outcomes.size() == 4);
+    Save(tree, out / "names.bkp", true);
+    owner.events.clear();
+    engine.Spoil();
+    engine.Restore();
+    for (const RenameOutcome& o : owner.outcomes) CHECK(o.Succeeded());
+    CHECK(owner.outcomes.size() == 4);
     CHECK(Snapshot(LinuxTree("names")) == before);
 }

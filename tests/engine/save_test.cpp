@@ -13,12 +13,8 @@ namespace {
 // What the engine should write for the items below `dir`, found by a walk of
 // our own that asks GetShortPathNameA for each short name.
 void ExpectedEntryLines(const std::string& dir, bool subdirs, std::vector<std::string>& lines) {
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((dir + "\\*.*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
+    for (const WIN32_FIND_DATAA& data : support::ListDirectory(dir)) {
         std::string name = data.cFileName;
-        if (name == "." || name == "..") continue;
         std::string full = dir + "\\" + name;
         char shortPath[MAX_PATH] = {};
         REQUIRE(GetShortPathNameA(full.c_str(), shortPath, MAX_PATH) > 0);
@@ -31,8 +27,7 @@ void ExpectedEntryLines(const std::string& dir, bool subdirs, std::vector<std::s
         if (upperLong != upperShort)
             lines.push_back(std::string(isDir ? "Dir" : "File") + "\t" + name + "\t" + shortName + "\t" + dir + "\n");
         if (isDir) ExpectedEntryLines(full, subdirs, lines);
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
+    }
 }
 
 std::vector<std::string> ExpectedEntryLines(const std::string& root, bool subdirs) {
@@ -79,13 +74,10 @@ void MakeMixedTree(const TempDir& tree) {
 
 }  // namespace
 
-TEST_CASE("a save writes the header and one line per item whose name differs from its short name") {
+TEST_CASE_FIXTURE(ObservedEngine, "a save writes the header and one line per item whose name differs from its short name") {
     TempDir tree, out;
     MakeMixedTree(tree);
-    ObservedEngine observed;
-    TestEngine& engine = observed.engine;
-    RecordingOwner& owner = observed.owner;
-    observed.Save(tree.Path(), out / "names.bkp", true);
+    Save(tree.Path(), out / "names.bkp", true);
 
     std::vector<std::string> lines = Lines(ReadFile(out / "names.bkp"));
     CheckHeader(lines, tree.Path(), "1");
@@ -123,13 +115,10 @@ TEST_CASE("a save writes the header and one line per item whose name differs fro
     }
 }
 
-TEST_CASE("a save without subdirectories records the root's directories as files and enters none") {
+TEST_CASE_FIXTURE(ObservedEngine, "a save without subdirectories records the root's directories as files and enters none") {
     TempDir tree, out;
     MakeMixedTree(tree);
-    ObservedEngine observed;
-    TestEngine& engine = observed.engine;
-    RecordingOwner& owner = observed.owner;
-    observed.Save(tree.Path(), out / "flat.bkp", false);
+    Save(tree.Path(), out / "flat.bkp", false);
 
     std::vector<std::string> lines = Lines(ReadFile(out / "flat.bkp"));
     CheckHeader(lines, tree.Path(), "0");
@@ -144,12 +133,9 @@ TEST_CASE("a save without subdirectories records the root's directories as files
     CHECK_FALSE(engine.GetIncludeSubdirs());
 }
 
-TEST_CASE("a root that cannot be enumerated still gives the header and the frame calls") {
+TEST_CASE_FIXTURE(ObservedEngine, "a root that cannot be enumerated still gives the header and the frame calls") {
     TempDir out;
-    ObservedEngine observed;
-    TestEngine& engine = observed.engine;
-    RecordingOwner& owner = observed.owner;
-    observed.Save(out / "no such folder", out / "empty.bkp", true);
+    Save(out / "no such folder", out / "empty.bkp", true);
     std::vector<std::string> lines = Lines(ReadFile(out / "empty.bkp"));
     CHECK(lines.size() == 8);
     CheckHeader(lines, out / "no such folder", "1");
@@ -177,13 +163,10 @@ TEST_CASE("the backup file inside the scanned tree is found like any other file"
     }
 }
 
-TEST_CASE("a second save replaces the file and appends its entries to the model") {
+TEST_CASE_FIXTURE(ObservedEngine, "a second save replaces the file and appends its entries to the model") {
     TempDir tree, out;
     WriteFile(tree / "First Long Name.txt", "1");
-    ObservedEngine observed;
-    TestEngine& engine = observed.engine;
-    RecordingOwner& owner = observed.owner;
-    observed.Save(tree.Path(), out / "twice.bkp", true);
+    Save(tree.Path(), out / "twice.bkp", true);
     WriteFile(out / "twice.bkp", std::string(5000, 'x'));  // old content the next save must drop
     engine.Save(true);
 
@@ -197,14 +180,11 @@ TEST_CASE("a second save replaces the file and appends its entries to the model"
     CHECK(owner.Texts().size() == 2);
 }
 
-TEST_CASE("a backup file that cannot be started shows the write error once and records nothing") {
+TEST_CASE_FIXTURE(ObservedEngine, "a backup file that cannot be started shows the write error once and records nothing") {
     TempDir tree, out;
     WriteFile(tree / "Long Name One.txt", "1");
     WriteFile(tree / "Long Name Two.txt", "2");
-    ObservedEngine observed;
-    TestEngine& engine = observed.engine;
-    RecordingOwner& owner = observed.owner;
-    observed.Save(tree.Path(), out / "missing folder\\names.bkp", true);
+    Save(tree.Path(), out / "missing folder\\names.bkp", true);
     CHECK(engine.writeErrors == 1);
     CHECK(engine.lastWriteError.find(out / "missing folder\\names.bkp") != std::string::npos);
     CHECK(engine.GetWriteFailed());
@@ -214,12 +194,10 @@ TEST_CASE("a backup file that cannot be started shows the write error once and r
     CHECK_FALSE(Exists(out / "missing folder"));
 }
 
-TEST_CASE("a drive root handed over as \"c:\" gives whole long names and the directory \"c:\"") {
+TEST_CASE_FIXTURE(ObservedEngine, "a drive root handed over as \"c:\" gives whole long names and the directory \"c:\"") {
     // The prefix's C: drive holds "Program Files" (a long name) at its root.
-    ObservedEngine observed;
-    RecordingOwner& owner = observed.owner;
     TempDir out;
-    observed.Save("c:", out / "root.bkp", false);
+    Save("c:", out / "root.bkp", false);
     std::vector<std::string> entries = EntryLines(out / "root.bkp");
     std::string expected = "File\tProgram Files\t" + AliasOf("c:\\Program Files") + "\tc:\n";
     CHECK(std::count(entries.begin(), entries.end(), expected) == 1);
@@ -228,7 +206,7 @@ TEST_CASE("a drive root handed over as \"c:\" gives whole long names and the dir
                      "file Program Files|" + AliasOf("c:\\Program Files") + "|c:|c:\\Program Files|1") == 1);
 }
 
-TEST_CASE("a name outside the ANSI code page is reported without names and never written") {
+TEST_CASE_FIXTURE(ObservedEngine, "a name outside the ANSI code page is reported without names and never written") {
     TempDir tree, out;
     // "文件 Name.txt": the ANSI enumeration can only give it as "?? Name.txt".
     HANDLE file = CreateFileW((std::wstring(tree.Path().begin(), tree.Path().end()) + L"\\\u6587\u4ef6 Name.txt").c_str(),
@@ -236,10 +214,7 @@ TEST_CASE("a name outside the ANSI code page is reported without names and never
     REQUIRE(file != INVALID_HANDLE_VALUE);
     CloseHandle(file);
     WriteFile(tree / "Plain Long Name.txt", "x");
-    ObservedEngine observed;
-    TestEngine& engine = observed.engine;
-    RecordingOwner& owner = observed.owner;
-    observed.Save(tree.Path(), out / "ansi.bkp", true);
+    Save(tree.Path(), out / "ansi.bkp", true);
     std::vector<std::string> entries = EntryLines(out / "ansi.bkp");
     REQUIRE(entries.size() == 1);
     CHECK(entries[0].rfind("File\tPlain Long Name.txt\t", 0) == 0);

@@ -146,36 +146,35 @@ TEST_CASE("a save that cannot start its file writes nothing into the old one") {
     }
 }
 
-TEST_CASE("the previous file is kept as .bak, but never replaced by one without entries") {
+TEST_CASE_FIXTURE(ObservedEngine, "the previous file is kept as .bak, but never replaced by one without entries") {
     TempDir tree, out;
     MakeFiles(tree, 2);
     const std::string file = out / "Save.bkp";
-    ObservedEngine observed;
-    observed.Save(tree.Path(), file, true);
-    CHECK(observed.engine.GetKeptCopyPath().empty());
+    Save(tree.Path(), file, true);
+    CHECK(engine.GetKeptCopyPath().empty());
     const std::string good = ReadFile(file);
 
-    observed.Save(tree.Path(), file, true);
-    CHECK(observed.engine.GetKeptCopyPath() == file + ".bak");
+    Save(tree.Path(), file, true);
+    CHECK(engine.GetKeptCopyPath() == file + ".bak");
     CHECK(ReadFile(file + ".bak") == good);
 
     // The names are lost: the next save records nothing...
-    observed.Load(file);
-    observed.engine.Spoil();
-    observed.Save(tree.Path(), file, true);
-    CHECK(observed.engine.GetFileCount() == 0);
+    Load(file);
+    engine.Spoil();
+    Save(tree.Path(), file, true);
+    CHECK(engine.GetFileCount() == 0);
     CHECK(ReadFile(file + ".bak") == good);
     // ...and the one after that must not replace the good copy with it.
-    observed.Save(tree.Path(), file, true);
-    CHECK(observed.engine.GetKeptCopyPath().empty());
+    Save(tree.Path(), file, true);
+    CHECK(engine.GetKeptCopyPath().empty());
     CHECK(ReadFile(file + ".bak") == good);
-    observed.Load(file + ".bak");
-    observed.engine.Restore();
+    Load(file + ".bak");
+    engine.Restore();
 
     SUBCASE("a file that is no backup at all is kept when there is no copy yet") {
         const std::string other = out / "notes.bkp";
         WriteFile(other, "my own notes\n");
-        observed.Save(tree.Path(), other, true);
+        Save(tree.Path(), other, true);
         CHECK(ReadFile(other + ".bak") == "my own notes\n");
     }
 }

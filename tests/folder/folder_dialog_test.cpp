@@ -14,7 +14,7 @@ using namespace fixture;
 
 namespace {
 
-// The chooser with its warning recorded instead of shown.
+// The chooser with its warnings and help recorded instead of shown.
 class TestFolderDialog : public FolderDialog {
 public:
     using FolderDialog::FolderDialog;
@@ -29,9 +29,11 @@ public:
     void Select(HTREEITEM item) { TreeView_SelectItem(Tree().Handle(), item); }
 
     std::vector<std::string> warnings;
+    std::vector<HWND> helpOwners;
 
 protected:
     void ShowWarning(const char* text) override { warnings.emplace_back(text); }
+    void OpenHelp(HWND owner) override { helpOwners.push_back(owner); }
 };
 
 struct OpenChooser {
@@ -43,7 +45,7 @@ struct OpenChooser {
     bool IsOpen() const { return IsWindow(handle) != FALSE; }
     HTREEITEM Computer() { return FindSpecial(dialog.Tree(), nullptr, CSIDL_DRIVES); }
 
-    TestFolderDialog dialog;
+    win::Modeless<TestFolderDialog> dialog;
     HWND handle = nullptr;
 };
 
@@ -194,44 +196,13 @@ TEST_CASE("the path follows a right-clicked item even when its menu is dismissed
     CHECK(chooser.IsOpen());
 }
 
-TEST_CASE("F1 in the chooser runs its help only without Shift, Control or Alt") {
-    struct Case {
-        std::string held;
-        std::vector<int> keys;
-        size_t helpRequests;
-    } cases[] = {
-        {"nothing", {}, 1},
-        {"Shift", {VK_SHIFT}, 0},
-        {"Control", {VK_CONTROL}, 0},
-        {"Alt", {VK_MENU}, 0},
-        {"Control and Shift", {VK_CONTROL, VK_SHIFT}, 0},
-    };
-    for (const Case& c : cases) {
-        CAPTURE(c.held);
-        TestFolderDialog chooser("c:\\", "");
-        std::vector<HWND> helpOwners;
-        chooser.showHelp = [&](HWND owner) { helpOwners.push_back(owner); };
-        HWND box = nullptr;
-        INT_PTR result = RunModal(chooser, [&](HWND shown) {
-            box = shown;
-            {
-                HeldKeys held(c.keys);
-                PressF1();
-            }
-            PressKey(VK_ESCAPE);
-        });
-        CHECK(result == IDCANCEL);
-        CHECK(helpOwners.size() == c.helpRequests);
-        for (HWND owner : helpOwners) CHECK(owner == box);
-    }
-}
-
-TEST_CASE("F1 without a help callback does nothing and keeps the chooser open") {
+TEST_CASE("F1 asks for help and keeps the chooser open") {
     OpenChooser chooser;
     SetFocus(chooser.dialog.Tree().Handle());
     PressF1();
     Pump(chooser.handle);
     CHECK(chooser.IsOpen());
+    CHECK(chooser.dialog.helpOwners == std::vector<HWND>{chooser.handle});
 }
 
 TEST_CASE("a folder whose path the code page cannot hold cannot be chosen: its ANSI path names another folder") {

@@ -18,10 +18,6 @@ void Pump(HWND dialog) {
     }
 }
 
-TempDir::TempDir(const std::string& parent) : path(support::MakeUniqueFolder("tolvaan-folder-", parent)) {}
-
-TempDir::~TempDir() { support::RemoveTree(path); }
-
 void MakeDir(const std::string& path, DWORD attributes) {
     CreateDirectoryA(path.c_str(), nullptr);
     if (attributes != FILE_ATTRIBUTE_NORMAL) SetFileAttributesA(path.c_str(), attributes);
@@ -143,10 +139,6 @@ const win::MessageHandler<TreeHost> TreeHost::messageMap[] = {
 
 TreeHost::TreeHost(bool showContextMenu, bool fileSystemFoldersOnly)
     : win::Dialog(IDD_FOLDER_DIALOG), tree(showContextMenu, fileSystemFoldersOnly, true) {}
-
-TreeHost::~TreeHost() {
-    if (Handle()) EndDialog(IDCANCEL);
-}
 
 bool TreeHost::OnInitDialog() {
     UpdateData(false);

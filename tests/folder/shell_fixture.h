@@ -9,6 +9,7 @@
 
 #include "folder/ole_scope.h"
 #include "folder/shell_folder_tree.h"
+#include "temp_tree.h"
 #include "win/dialog.h"
 
 namespace fixture {
@@ -16,21 +17,8 @@ namespace fixture {
 // Runs every queued message, through the dialog's keyboard handling.
 void Pump(HWND dialog = nullptr);
 
-// A fresh folder, removed with all it holds. Without a parent it goes under
-// the temporary directory.
-class TempDir {
-public:
-    explicit TempDir(const std::string& parent = {});
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return path; }
-    std::string operator/(const std::string& name) const { return path + "\\" + name; }
-
-private:
-    std::string path;
-};
+// A fresh folder, removed with all it holds.
+using TempDir = support::TempFolder;
 
 void MakeDir(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL);
 void WriteFile(const std::string& path);
@@ -75,7 +63,6 @@ protected:
 class TreeHost : public win::Dialog {
 public:
     TreeHost(bool showContextMenu, bool fileSystemFoldersOnly);
-    ~TreeHost() override;
 
 private:
     folder::OleScope ole;  // outlives the tree's shell objects

@@ -34,7 +34,7 @@ struct DesktopTree {
         return FindByPath(host.tree, parent, path) != nullptr;
     }
 
-    TreeHost host;
+    win::Modeless<TreeHost> host;
 };
 
 // A file on the desktop, deleted at the end.
@@ -59,8 +59,8 @@ void SetOldAccessTime(const std::string& path) {
 }  // namespace
 
 TEST_CASE("the desktop lists the file-system folders and the folders that lead to them") {
-    TempDir plain(DesktopDirectory());
-    TempDir hidden(DesktopDirectory());
+    TempDir plain("tolvaan-folder-", DesktopDirectory());
+    TempDir hidden("tolvaan-folder-", DesktopDirectory());
     SetFileAttributesA(hidden.Path().c_str(), FILE_ATTRIBUTE_HIDDEN);
     DesktopFile file(DesktopDirectory() + "\\tolvaan-note.txt");
 

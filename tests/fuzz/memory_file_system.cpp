@@ -183,6 +183,4 @@ bool IsLeadByte(char) { return false; }
 
 std::string DescribeError(unsigned long code) { return "error " + std::to_string(code); }
 
-void ShowErrorBox(const std::string&, const std::string&) {}
-
 }  // namespace fs

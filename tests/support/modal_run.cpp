@@ -47,6 +47,14 @@ void PressF1() {
     SendMessageA(focus, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
 }
 
+StandInOwner::StandInOwner()
+    : window(CreateWindowExA(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 100, 80, 600, 400, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr)) {}
+
+StandInOwner::~StandInOwner() {
+    if (window) DestroyWindow(window);
+}
+
 HeldKeys::HeldKeys(const std::vector<int>& keys) {
     GetKeyboardState(saved);
     BYTE state[256];

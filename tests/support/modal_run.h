@@ -18,6 +18,21 @@ void PressKey(UINT key);
 // which passes it up to its dialog.
 void PressF1();
 
+// A plain visible top-level window that stands in for the main window as
+// the owner of a box; destroyed with this object.
+class StandInOwner {
+public:
+    StandInOwner();
+    ~StandInOwner();
+    StandInOwner(const StandInOwner&) = delete;
+    StandInOwner& operator=(const StandInOwner&) = delete;
+
+    HWND Handle() const { return window; }
+
+private:
+    HWND window;
+};
+
 // Holds modifier keys down in this thread's key state while it lives.
 class HeldKeys {
 public:

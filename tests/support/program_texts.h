@@ -2,6 +2,9 @@
 // The texts the main window shows to the user, as the tests expect them:
 // written out here once, apart from the program's own copies.
 
+// The caption of every message box of the program's own.
+inline constexpr char kBoxCaption[] = "Внимание";
+
 inline constexpr char kConfirmSave[] = "Приступить к сохранению информациии о восстановлении?";
 inline constexpr char kSaved[] = "Сохранение завершено";
 inline constexpr char kNoDirectory[] = "Указанный каталог не найден";

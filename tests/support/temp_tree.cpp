@@ -1,8 +1,8 @@
 #include "temp_tree.h"
 
-#include <windows.h>
-
 namespace support {
+
+namespace {
 
 std::string MakeUniqueFolder(const std::string& prefix, const std::string& parent) {
     std::string base = parent;
@@ -19,8 +19,6 @@ std::string MakeUniqueFolder(const std::string& prefix, const std::string& paren
         if (GetLastError() != ERROR_ALREADY_EXISTS) return path;
     }
 }
-
-namespace {
 
 // Through the wide API and the long-path form, so that names outside the
 // code page and deep paths go too; a directory link is removed, not entered.
@@ -47,6 +45,57 @@ void RemoveWideTree(const std::wstring& path) {
 }
 
 }  // namespace
+
+TempFolder::TempFolder(const std::string& prefix, const std::string& parent)
+    : path(MakeUniqueFolder(prefix, parent)) {}
+
+TempFolder::~TempFolder() { RemoveTree(path); }
+
+void TempFolder::MakeDirectory(const std::string& relative) const {
+    CreateDirectoryA((*this / relative).c_str(), nullptr);
+}
+
+void TempFolder::MakeFile(const std::string& relative, const std::string& content) const {
+    WriteWholeFile(*this / relative, content);
+}
+
+bool TempFolder::Exists(const std::string& relative) const { return ExistsByName(*this / relative); }
+
+std::string TempFolder::ShortNameOf(const std::string& relative) const {
+    WIN32_FIND_DATAA found;
+    if (!FindItem(*this / relative, found)) return {};
+    return found.cAlternateFileName[0] ? found.cAlternateFileName : found.cFileName;
+}
+
+std::string TempFolder::ReadFile(const std::string& relative) const { return ReadWholeFile(*this / relative); }
+
+bool FindItem(const std::string& path, WIN32_FIND_DATAA& found) {
+    HANDLE search = FindFirstFileA(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    return true;
+}
+
+std::vector<WIN32_FIND_DATAA> ListDirectory(const std::string& dir) {
+    std::vector<WIN32_FIND_DATAA> items;
+    WIN32_FIND_DATAA data;
+    HANDLE search = FindFirstFileA((dir + "\\*").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return items;
+    do {
+        const std::string name = data.cFileName;
+        if (name != "." && name != "..") items.push_back(data);
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
+    return items;
+}
+
+bool ExistsByName(const std::string& path) {
+    WIN32_FIND_DATAA found;
+    if (!FindItem(path, found)) return false;
+    const std::string::size_type slash = path.rfind('\\');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return lstrcmpiA(found.cFileName, name.c_str()) == 0;
+}
 
 void RemoveTree(const std::string& path) {
     std::wstring wide(path.size() + 1, L'\0');

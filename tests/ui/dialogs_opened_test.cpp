@@ -1,5 +1,6 @@
 // The boxes the main window opens: the About box from both menus, help from
-// its menu item and F1, and the folder chooser from the browse button.
+// its menu item (F1's help is with the other windows', in help_key_test.cpp),
+// and the folder chooser from the browse button.
 #include <doctest.h>
 
 #include "main_window_fixture.h"
@@ -15,24 +16,11 @@ TEST_CASE("the About box opens from its menu item and from any system command 16
     CHECK(dialog.aboutOpened == 17);
 }
 
-TEST_CASE("help opens from its menu item and from F1 pressed alone") {
+TEST_CASE("help opens from its menu item") {
     TestMainDialog dialog;
     REQUIRE(dialog.Create());
     Command(dialog, IDM_HELP);
     CHECK(dialog.helpOpened == 1);
-
-    HELPINFO info{};
-    info.cbSize = sizeof info;
-    info.iContextType = HELPINFO_WINDOW;
-    SendMessageA(dialog.Handle(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
-    CHECK(dialog.helpOpened == 2);
-    const SHORT held = -127;
-    for (int modifier : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
-        CAPTURE(modifier);
-        dialog.keys = {{modifier, held}};
-        SendMessageA(dialog.Handle(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
-        CHECK(dialog.helpOpened == 2);
-    }
 }
 
 TEST_CASE("the folder chooser's OK sets the directory field and member; Cancel changes nothing") {

@@ -11,6 +11,8 @@
 
 namespace {
 
+using Look = kit::IconButton::Look;
+
 // What the parent window was told: how many commands, and the last one.
 struct Commands {
     int clicks = 0;
@@ -143,25 +145,23 @@ TEST_CASE("an icon that cannot be loaded leaves the size; one that can fits the 
     RECT after = host.Bounds();
     CHECK(EqualRect(&before, &after));
 
-    if (FindResourceA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_SAVE), RT_GROUP_ICON)) {
-        REQUIRE(host.icon.LoadIcon(IDI_SAVE, true, 0, 0));
-        RECT fitted = host.Bounds();
-        SIZE content = host.icon.ContentSize();
-        CHECK(fitted.left == before.left);
-        CHECK(fitted.top == before.top);
-        CHECK(fitted.right - fitted.left == content.cx);
-        CHECK(fitted.bottom - fitted.top == content.cy);
-        CHECK(content.cx > GetSystemMetrics(SM_CXICON));
-    }
+    REQUIRE(host.icon.LoadIcon(IDI_SAVE, true, 0, 0));
+    RECT fitted = host.Bounds();
+    SIZE content = host.icon.ContentSize();
+    CHECK(fitted.left == before.left);
+    CHECK(fitted.top == before.top);
+    CHECK(fitted.right - fitted.left == content.cx);
+    CHECK(fitted.bottom - fitted.top == content.cy);
+    CHECK(content.cx > GetSystemMetrics(SM_CXICON));
 }
 
 TEST_CASE("the flat look is for owner-drawn buttons; it frames itself under the pointer") {
     ButtonHost plain(BS_PUSHBUTTON);
-    CHECK_FALSE(plain.icon.SetFlatLook(true));
-    CHECK_FALSE(plain.icon.IsFlat());
+    CHECK_FALSE(plain.icon.SetLook(Look::Flat));
+    CHECK(plain.icon.GetLook() == Look::Plain);
 
     ButtonHost host(BS_OWNERDRAW);
-    REQUIRE(host.icon.SetFlatLook(true));
+    REQUIRE(host.icon.SetLook(Look::Flat));
     COLORREF face = GetSysColor(COLOR_BTNFACE);
     CHECK(host.DrawAndRead(0, 0, 0) == face);  // no frame at rest
 
@@ -175,7 +175,7 @@ TEST_CASE("the flat look is for owner-drawn buttons; it frames itself under the 
     CHECK_FALSE(host.icon.IsHovered());
     CHECK(GetCapture() != host.button);
 
-    host.icon.EnableButton(false);
+    host.icon.Enable(false);
     CHECK_FALSE(IsWindowEnabled(host.button));
     SendMessageA(host.button, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     CHECK_FALSE(host.icon.IsHovered());
@@ -186,46 +186,50 @@ TEST_CASE("a disabled flat button embosses its icon's ink, at every icon size") 
     for (int size : {32, 48, 64}) {
         CAPTURE(size);
         ButtonHost host(BS_OWNERDRAW, "");
-        REQUIRE(host.icon.SetFlatLook(true));
+        REQUIRE(host.icon.SetLook(Look::Flat));
         REQUIRE(host.icon.LoadIcon(IDI_LOAD, true, size, size));
         COLORREF face = GetSysColor(COLOR_BTNFACE);
         int picture = host.CountDrawn(0, face, true);
-        host.icon.EnableButton(false);
+        host.icon.Enable(false);
         int embossed = host.CountDrawn(ODS_DISABLED, GetSysColor(COLOR_3DSHADOW));
         CHECK(embossed > 0);
         CHECK(embossed * 2 < picture);
     }
 }
 
-TEST_CASE("over a link the cursor is the hand, over a disabled one the hand with the no-entry sign") {
+TEST_CASE("over a link the cursor is the owner's hand, over a disabled one its hand with the no-entry sign") {
     HINSTANCE module = GetModuleHandleA(nullptr);
-    if (!FindResourceA(module, MAKEINTRESOURCEA(IDC_LINK_HAND), RT_GROUP_CURSOR)) return;  // not drawn yet
+    const kit::LinkCursors cursors{LoadCursorA(module, MAKEINTRESOURCEA(IDC_LINK_HAND)),
+                                   LoadCursorA(module, MAKEINTRESOURCEA(IDC_LINK_NO))};
+    REQUIRE(cursors.hand != nullptr);
+    REQUIRE(cursors.noEntry != nullptr);
     ButtonHost host(BS_OWNERDRAW);
-    host.icon.SetLinkLook(true);
+    host.icon.SetLinkCursors(cursors);
+    host.icon.SetLook(Look::Link);
     LPARAM overClient = MAKELPARAM(HTCLIENT, WM_MOUSEMOVE);
     CHECK(SendMessageA(host.button, WM_SETCURSOR, reinterpret_cast<WPARAM>(host.button), overClient) == TRUE);
-    CHECK(GetCursor() == LoadCursorA(module, MAKEINTRESOURCEA(IDC_LINK_HAND)));
-    host.icon.EnableButton(false);
+    CHECK(GetCursor() == cursors.hand);
+    host.icon.Enable(false);
     SendMessageA(host.button, WM_SETCURSOR, reinterpret_cast<WPARAM>(host.button), overClient);
-    CHECK(GetCursor() == LoadCursorA(module, MAKEINTRESOURCEA(IDC_LINK_NO)));
+    CHECK(GetCursor() == cursors.noEntry);
 }
 
 TEST_CASE("a disabled link stays an enabled window that refuses clicks and leaves the tab order") {
     ButtonHost host(BS_OWNERDRAW);
-    host.icon.SetLinkLook(true);
+    host.icon.SetLook(Look::Link);
     SendMessageA(host.button, BM_CLICK, 0, 0);
     CHECK(host.clicks == 1);
 
-    host.icon.EnableButton(false);
+    host.icon.Enable(false);
     CHECK(IsWindowEnabled(host.button));
-    CHECK_FALSE(host.icon.IsButtonEnabled());
+    CHECK_FALSE(host.icon.IsEnabled());
     CHECK((GetWindowLongPtrA(host.button, GWL_STYLE) & WS_TABSTOP) == 0);
     SendMessageA(host.button, BM_CLICK, 0, 0);
     SendMessageA(host.button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     SendMessageA(host.button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     CHECK(host.clicks == 1);
 
-    host.icon.EnableButton(true);
+    host.icon.Enable(true);
     CHECK((GetWindowLongPtrA(host.button, GWL_STYLE) & WS_TABSTOP) != 0);
     SendMessageA(host.button, BM_CLICK, 0, 0);
     CHECK(host.clicks == 2);
@@ -236,9 +240,9 @@ TEST_CASE("focus: both looks frame icon and caption with a dotted rectangle and 
         CAPTURE(link);
         ButtonHost host(BS_OWNERDRAW, "OK");
         if (link)
-            host.icon.SetLinkLook(true);
+            host.icon.SetLook(Look::Link);
         else
-            REQUIRE(host.icon.SetFlatLook(true));
+            REQUIRE(host.icon.SetLook(Look::Flat));
         REQUIRE(host.icon.LoadIcon(IDI_BROWSE, true, 0, 0));
         RECT client;
         GetClientRect(host.button, &client);
@@ -274,9 +278,9 @@ TEST_CASE("Enter and Space click the focused button once; a held Enter does not 
             CAPTURE(c.what);
             ButtonHost host(BS_OWNERDRAW);
             if (link)
-                host.icon.SetLinkLook(true);
+                host.icon.SetLook(Look::Link);
             else
-                REQUIRE(host.icon.SetFlatLook(true));
+                REQUIRE(host.icon.SetLook(Look::Flat));
             SetFocus(host.button);
             PostMessageA(host.button, WM_KEYDOWN, c.key, c.keyData);
             PostMessageA(host.button, WM_KEYUP, c.key, 0xC0000001);
@@ -289,8 +293,8 @@ TEST_CASE("Enter and Space click the focused button once; a held Enter does not 
 
 TEST_CASE("a disabled link does not take Enter") {
     ButtonHost host(BS_OWNERDRAW);
-    host.icon.SetLinkLook(true);
-    host.icon.EnableButton(false);
+    host.icon.SetLook(Look::Link);
+    host.icon.Enable(false);
     SetFocus(host.button);
     PostMessageA(host.button, WM_KEYDOWN, VK_RETURN, 1);
     host.PumpAsDialog();

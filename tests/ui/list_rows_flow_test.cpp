@@ -60,14 +60,15 @@ bool SameRows(const std::vector<ListRow>& a, const std::vector<ListRow>& b) {
 
 // Notes how many rows the list holds when the engine starts a load, its
 // model already emptied.
-class LoadWatchingDialog : public TestMainDialog {
+class LoadWatching : public RecordingMainDialog {
 public:
     int rowsAtLoadStart = -1;
     void OnLoadStarted() override {
         rowsAtLoadStart = ListView_GetItemCount(GetDlgItem(Handle(), IDC_RESULT_LIST));
-        TestMainDialog::OnLoadStarted();
+        RecordingMainDialog::OnLoadStarted();
     }
 };
+using LoadWatchingDialog = win::Modeless<LoadWatching>;
 
 std::string BackupFile(const std::vector<ListRow>& entries) {
     std::string bytes = "Info\t\t\t\nInfo\tRoot\tc:\\Data\t\nInfo\tSubDir\t1\t\n";

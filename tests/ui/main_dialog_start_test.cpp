@@ -128,9 +128,16 @@ TEST_CASE("the icon buttons keep caption and tooltip text and take their looks")
         {IDC_BROWSE, "\nВыбрать каталог", false},
         {IDC_LOAD, "\nВыбрать файл", false},
     };
+    const HCURSOR hand = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_LINK_HAND));
+    REQUIRE(hand != nullptr);
     for (const Expected& button : buttons) {
         CAPTURE(button.id);
         CHECK(ItemText(dialog, button.id) == button.text);
+        // The link look shows the pointing hand; the flat look leaves the pointer to the window.
+        HWND control = GetDlgItem(dialog.Handle(), button.id);
+        SetCursor(nullptr);
+        SendMessageA(control, WM_SETCURSOR, reinterpret_cast<WPARAM>(control), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        CHECK((GetCursor() == hand) == button.link);
     }
     // The tooltip of the load button is the text after the line feed.
     HWND tooltip = nullptr;

@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include "temp_tree.h"
 
 std::string TextOf(HWND window) {
     char text[1024] = "";
@@ -50,40 +49,6 @@ win::SortMark SortMarkOf(const MainDialog& dialog, int column) {
     win::ListView list;
     list.Attach(GetDlgItem(dialog.Handle(), IDC_RESULT_LIST));
     return list.GetSortMark(column);
-}
-
-TempFolder::TempFolder() : path(support::MakeUniqueFolder("tolvaan-ui-")) {}
-
-TempFolder::~TempFolder() { support::RemoveTree(path); }
-
-void TempFolder::MakeDirectory(const std::string& relative) const {
-    CreateDirectoryA((*this / relative).c_str(), nullptr);
-}
-
-void TempFolder::MakeFile(const std::string& relative, const std::string& content) const {
-    support::WriteWholeFile(*this / relative, content);
-}
-
-bool TempFolder::Exists(const std::string& relative) const {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((*this / relative).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    FindClose(search);
-    // The exact name, not an alias that resolves to it.
-    std::string name = relative.substr(relative.rfind('\\') == std::string::npos ? 0 : relative.rfind('\\') + 1);
-    return lstrcmpiA(found.cFileName, name.c_str()) == 0;
-}
-
-std::string TempFolder::ShortNameOf(const std::string& relative) const {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((*this / relative).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return {};
-    FindClose(search);
-    return found.cAlternateFileName[0] ? found.cAlternateFileName : found.cFileName;
-}
-
-std::string TempFolder::ReadFile(const std::string& relative) const {
-    return support::ReadWholeFile(*this / relative);
 }
 
 void MakeSampleTree(const TempFolder& folder) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "res/resource.h"
+#include "temp_tree.h"
 #include "ui/main_dialog.h"
 #include "win/list_view.h"
 
@@ -19,7 +20,7 @@ struct ShownMessage {
     std::string statusText;  // the "Статус" label while the box was open
 };
 
-class TestMainDialog : public MainDialog {
+class RecordingMainDialog : public MainDialog {
 public:
     std::deque<std::string> filesToOpen, filesToSave;  // answers; empty: cancelled
     int openAsked = 0, saveAsked = 0;
@@ -82,6 +83,10 @@ private:
     }
 };
 
+// The main window as the tests make it, modal or modeless: a modeless
+// window goes before the dialog's members.
+using TestMainDialog = win::Modeless<RecordingMainDialog>;
+
 // Reading the window through its controls.
 std::string TextOf(HWND window);
 std::string ItemText(const MainDialog& dialog, int id);
@@ -93,32 +98,14 @@ void SetDirectory(const MainDialog& dialog, const std::string& text);
 struct ListRow {
     std::string shortName, longName, directory;
     int image;
-    std::string reason;
+    std::string reason = {};
 };
 std::vector<ListRow> ListRows(const MainDialog& dialog);
 // A click on a column's header, as the mouse makes it; and the header's arrow.
 void ClickHeader(const MainDialog& dialog, int column);
 win::SortMark SortMarkOf(const MainDialog& dialog, int column);
 
-// A folder in the temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& Path() const { return path; }
-    std::string operator/(const std::string& name) const { return path + "\\" + name; }
-    void MakeDirectory(const std::string& relative) const;
-    void MakeFile(const std::string& relative, const std::string& content = "x") const;
-    bool Exists(const std::string& relative) const;
-    std::string ShortNameOf(const std::string& relative) const;
-    std::string ReadFile(const std::string& relative) const;
-
-private:
-    std::string path;
-};
+using support::TempFolder;
 
 // The sample tree: one long-named folder with a long-named file inside,
 // one long Cyrillic file name and two 8.3 names that are not recorded.

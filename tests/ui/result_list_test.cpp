@@ -18,16 +18,13 @@ namespace {
 // An engine whose model holds the entries of a small backup file.
 class LoadedModel {
 public:
-    explicit LoadedModel(const std::string& lines) : folder(support::MakeUniqueFolder("tolvaan-rows-")) {
-        support::WriteWholeFile(folder + "\\rows.bkp", "Info\t\t\t\n" + lines);
-        engine.SetBackupPath(folder + "\\rows.bkp");
+    explicit LoadedModel(const std::string& lines) : folder("tolvaan-rows-") {
+        folder.MakeFile("rows.bkp", "Info\t\t\t\n" + lines);
+        engine.SetBackupPath(folder / "rows.bkp");
         engine.Load();
     }
-    ~LoadedModel() { support::RemoveTree(folder); }
-    LoadedModel(const LoadedModel&) = delete;
-    LoadedModel& operator=(const LoadedModel&) = delete;
 
-    std::string folder;
+    support::TempFolder folder;
     NameBackup engine;
 };
 

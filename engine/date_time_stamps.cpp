@@ -1,8 +1,12 @@
-// The date and time texts of the backup file's header.
+// The date and time texts of the backup file's header, both expanded by one
+// pattern formatter.
+#include "engine/date_time_stamps.h"
+
 #include <cstdio>
 #include <ctime>
+#include <initializer_list>
+#include <string_view>
 
-#include "engine/backup_file.h"
 #include "engine/file_system.h"
 
 namespace {
@@ -31,16 +35,35 @@ private:
     std::size_t length = 0;
 };
 
+// What a "%" code stands for: a number, written with at least two digits,
+// or a name when there is one.
+struct PatternCode {
+    std::string_view letters;  // the code's letters
+    int number;
+    const char* name = nullptr;
+};
+
 // Walks the pattern: plain characters (double-byte ones whole) are copied, a
-// "%" hands the next character to `expand`; a final lone "%" adds nothing.
-template <class Expand>
-std::string ExpandPattern(const std::string& pattern, Expand expand) {
+// "%" and one of the codes' letters give that code's text, and after a "%"
+// any other character stands for itself; a final lone "%" adds nothing.
+std::string ExpandPattern(const std::string& pattern, std::initializer_list<PatternCode> codes) {
     PatternBuffer out;
+    auto expand = [&](char letter) {
+        for (const PatternCode& code : codes) {
+            if (code.letters.find(letter) == std::string_view::npos) continue;
+            if (code.name)
+                out.Append(code.name);
+            else
+                out.AppendNumber(code.number);
+            return;
+        }
+        out.Append(letter);
+    };
     for (std::size_t i = 0; i < pattern.size() && !out.Full(); ++i) {
         char c = pattern[i];
         if (c == '%') {
             if (i + 1 >= pattern.size()) break;
-            expand(out, pattern[++i]);
+            expand(pattern[++i]);
         } else {
             out.Append(c);
             if (fs::IsLeadByte(c) && i + 1 < pattern.size()) out.Append(pattern[++i]);
@@ -74,33 +97,14 @@ void DateStamp::SetToday() {
 }
 
 std::string DateStamp::Format(const std::string& pattern) const {
-    return ExpandPattern(pattern, [this](PatternBuffer& out, char code) {
-        switch (code) {
-        case 'D':
-        case 'd':
-            out.AppendNumber(day);
-            break;
-        case 'M':
-            out.AppendNumber(month + 1);
-            break;
-        case 'W':
-            out.AppendNumber(weekday == 0 ? 7 : weekday);
-            break;
-        case 'Y':
-        case 'y':
-            out.AppendNumber(year);
-            break;
-        case 'm':
-            out.Append(month >= 0 && month < 12 ? monthNames[month] : "");
-            break;
-        case 'w':
-            out.Append(weekday >= 0 && weekday < 7 ? weekdayNames[weekday] : "");
-            break;
-        default:
-            out.Append(code);
-            break;
-        }
-    });
+    const char* monthName = month >= 0 && month < 12 ? monthNames[month] : "";
+    const char* weekdayName = weekday >= 0 && weekday < 7 ? weekdayNames[weekday] : "";
+    return ExpandPattern(pattern, {{"Dd", day},
+                                   {"M", month + 1},
+                                   {"W", weekday == 0 ? 7 : weekday},
+                                   {"Yy", year},
+                                   {"m", 0, monthName},
+                                   {"w", 0, weekdayName}});
 }
 
 TimeStamp::TimeStamp(int hour, int minute, int second) : hour(hour), minute(minute), second(second) {}
@@ -115,23 +119,5 @@ void TimeStamp::SetNow() {
 }
 
 std::string TimeStamp::Format(const std::string& pattern) const {
-    return ExpandPattern(pattern, [this](PatternBuffer& out, char code) {
-        switch (code) {
-        case 'H':
-        case 'h':
-            out.AppendNumber(hour);
-            break;
-        case 'M':
-        case 'm':
-            out.AppendNumber(minute);
-            break;
-        case 'S':
-        case 's':
-            out.AppendNumber(second);
-            break;
-        default:
-            out.Append(code);
-            break;
-        }
-    });
+    return ExpandPattern(pattern, {{"Hh", hour}, {"Mm", minute}, {"Ss", second}});
 }
