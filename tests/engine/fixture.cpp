@@ -3,7 +3,6 @@
 #include <doctest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <set>
 
 #include "temp_tree.h"
@@ -103,15 +102,6 @@ std::map<std::string, std::string> Snapshot(const std::string& root) {
     std::map<std::string, std::string> out;
     SnapshotInto(Wide(root), "", out);
     return out;
-}
-
-std::string LinuxTree(const std::string& name) {
-    const char* base = std::getenv("TOLVAAN_LINUX_TREES");
-    REQUIRE_MESSAGE(base != nullptr, "run under ctest: it makes the Linux-side trees first");
-    std::string path = std::string("Z:") + base + "/" + name;
-    for (char& c : path) c = c == '/' ? '\\' : c;
-    REQUIRE_MESSAGE(Exists(path), path);
-    return path;
 }
 
 void SpoilByHand(const std::string& dir, const std::string& longName) {

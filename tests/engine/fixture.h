@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "observed_engine.h"
+#include "linux_trees.h"
 #include "temp_tree.h"
 
 namespace fixture {
@@ -32,8 +33,6 @@ void CheckAliasesDistinct(const std::string& dir);
 // units.
 std::map<std::string, std::string> Snapshot(const std::string& root);
 
-// A tree that the Linux side made before the tests ran, reached through Z:.
-std::string LinuxTree(const std::string& name);
 
 // Gives an item its alias as its name, as a lost long name leaves it.
 void SpoilByHand(const std::string& dir, const std::string& longName);
@@ -53,6 +52,7 @@ inline std::string BackupBytes(const std::string& root, const std::string& entry
 
 // The engine's set-up for a test, from tests/support.
 using support::Event;
+using support::LinuxTree;
 using support::ObservedEngine;
 using support::RecordingOwner;
 using support::Renames;

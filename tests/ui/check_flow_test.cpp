@@ -1,7 +1,11 @@
 // The check command, and the reason of every failed or not saved row.
 #include <doctest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "main_window_fixture.h"
+#include "linux_trees.h"
 #include "program_texts.h"
 
 namespace {
@@ -86,4 +90,58 @@ TEST_CASE("what a save could not record is listed after it, with the reason, and
     CHECK(rows[0].image == kFileFailed);
     for (std::size_t i = 1; i < rows.size(); ++i) CHECK(rows[i].reason.empty());
     CHECK(folder.ReadFile("names.bkp").find("caf") == std::string::npos);
+}
+
+TEST_CASE("a save of names the code page cannot hold, or that hold control characters, lists each with its reason") {
+    const std::string tree = support::LinuxTree("names") + "\\tree";
+    TempFolder folder;
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    SetDirectory(dialog, tree);
+    dialog.filesToSave = {folder / "names.bkp"};
+    Command(dialog, IDC_SAVE);
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Сохранено 0 каталогов и 2 файлов, не сохранено 12");
+
+    struct NotSaved {
+        const char* shownAs;  // how the code page shows the name
+        bool isFile;
+        const char* reason;
+    };
+    const char kOutside[] = "имя вне кодовой страницы";
+    const char kControl[] = "управляющий символ";
+    const NotSaved expected[] = {
+        {"caf? au lait.txt", true, kOutside},
+        {"??d? city.txt", true, kOutside},
+        {"?quoted? long.txt", true, kOutside},
+        {"slash?name long.txt", true, kOutside},
+        {"colon?name long.txt", true, kOutside},
+        {"?? long name.txt", true, kOutside},
+        {"?? smile long.txt", true, kOutside},
+        {"tab\tname long.txt", true, kControl},
+        {"line\nFile\tForged Name.txt\tFORGED.TXT\tC:\\ long.txt", true, kControl},
+        {"?n?c?d? dir long", false, kOutside},
+        {"up?..?..?outside long folder", false, kOutside},
+        {"up?..?..", false, kOutside},
+    };
+    const std::vector<ListRow> rows = ListRows(dialog);
+    int notSavedRows = 0;
+    for (const ListRow& row : rows) notSavedRows += row.reason.empty() ? 0 : 1;
+    CHECK(notSavedRows == static_cast<int>(std::size(expected)));
+    for (const NotSaved& item : expected) {
+        CAPTURE(std::string(item.shownAs));
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const ListRow& r) { return r.longName == item.shownAs; });
+        REQUIRE(row != rows.end());
+        CHECK(row->reason == item.reason);
+        CHECK(row->image == (item.isFile ? kFileFailed : kDirectoryFailed));
+    }
+
+    // The file holds exactly the two names the status counts, and nothing forged.
+    const std::string bytes = folder.ReadFile("names.bkp");
+    CHECK(bytes.find("File\t" + std::string(255, 'L') + "\t") != std::string::npos);
+    CHECK(bytes.find("File\tPlain Long Name.txt\t") != std::string::npos);
+    CHECK(bytes.find("Forged") == std::string::npos);
+    int entryLines = 0;
+    for (std::size_t at = 0; (at = bytes.find('\n', at)) != std::string::npos; ++at)
+        if (bytes.compare(at + 1, 4, "Dir\t") == 0 || bytes.compare(at + 1, 5, "File\t") == 0) ++entryLines;
+    CHECK(entryLines == 2);
 }
