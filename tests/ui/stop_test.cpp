@@ -11,10 +11,20 @@ namespace {
 
 const char kAskStop[] = "Прервать операцию?";
 
-void MakeManyFiles(const TempFolder& folder, int count) {
-    folder.MakeDirectory("many");
-    for (int i = 0; i < count; ++i) folder.MakeFile("many\\A rather long file name " + std::to_string(i) + ".txt");
-}
+// A window whose directory field names a folder of `count` long-named files,
+// and whose save dialog will answer with many.bkp beside it.
+struct ManyFilesWindow {
+    TempFolder folder;
+    TestMainDialog dialog;
+
+    explicit ManyFilesWindow(int count) {
+        folder.MakeDirectory("many");
+        for (int i = 0; i < count; ++i) folder.MakeFile("many\\A rather long file name " + std::to_string(i) + ".txt");
+        REQUIRE(dialog.Create());
+        SetDirectory(dialog, folder / "many");
+        dialog.filesToSave = {folder / "many.bkp"};
+    }
+};
 
 bool Shown(const TestMainDialog& dialog, const std::string& text) {
     std::vector<std::string> texts = dialog.MessageTexts();
@@ -24,12 +34,9 @@ bool Shown(const TestMainDialog& dialog, const std::string& text) {
 }  // namespace
 
 TEST_CASE("Escape during a save asks, and Yes stops it with a file of whole lines; the window stays") {
-    TempFolder folder;
-    MakeManyFiles(folder, 60);
-    TestMainDialog dialog;
-    REQUIRE(dialog.Create());
-    SetDirectory(dialog, folder / "many");
-    dialog.filesToSave = {folder / "many.bkp"};
+    ManyFilesWindow window(60);
+    TestMainDialog& dialog = window.dialog;
+    const TempFolder& folder = window.folder;
     PostMessageA(dialog.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
     Command(dialog, IDC_SAVE);
     CHECK(Shown(dialog, kAskStop));
@@ -45,12 +52,8 @@ TEST_CASE("Escape during a save asks, and Yes stops it with a file of whole line
 }
 
 TEST_CASE("No to the question lets the command run to its end") {
-    TempFolder folder;
-    MakeManyFiles(folder, 30);
-    TestMainDialog dialog;
-    REQUIRE(dialog.Create());
-    SetDirectory(dialog, folder / "many");
-    dialog.filesToSave = {folder / "many.bkp"};
+    ManyFilesWindow window(30);
+    TestMainDialog& dialog = window.dialog;
     dialog.answers = {IDYES, IDNO};  // the save's question, then the stop's
     PostMessageA(dialog.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
     Command(dialog, IDC_SAVE);
@@ -60,14 +63,10 @@ TEST_CASE("No to the question lets the command run to its end") {
 }
 
 TEST_CASE("the close box, Alt+F4 or Close during a restore stops it and then closes the window") {
-    TempFolder folder;
-    MakeManyFiles(folder, 30);
-    TestMainDialog saving;
-    REQUIRE(saving.Create());
-    SetDirectory(saving, folder / "many");
-    saving.filesToSave = {folder / "many.bkp"};
-    Command(saving, IDC_SAVE);
-    REQUIRE(saving.Engine().GetFileCount() == 30);
+    ManyFilesWindow saving(30);
+    const TempFolder& folder = saving.folder;
+    Command(saving.dialog, IDC_SAVE);
+    REQUIRE(saving.dialog.Engine().GetFileCount() == 30);
 
     TestMainDialog dialog;
     REQUIRE(dialog.Create());
@@ -83,12 +82,9 @@ TEST_CASE("the close box, Alt+F4 or Close during a restore stops it and then clo
 }
 
 TEST_CASE("the window can be minimised during a command, and other commands stay refused") {
-    TempFolder folder;
-    MakeManyFiles(folder, 30);
-    TestMainDialog dialog;
-    REQUIRE(dialog.Create());
-    SetDirectory(dialog, folder / "many");
-    dialog.filesToSave = {folder / "many.bkp"};
+    ManyFilesWindow window(30);
+    TestMainDialog& dialog = window.dialog;
+    const TempFolder& folder = window.folder;
     PostMessageA(dialog.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
     PostMessageA(dialog.Handle(), WM_COMMAND, IDM_NEW, 0);
     Command(dialog, IDC_SAVE);
