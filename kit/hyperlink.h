@@ -27,7 +27,8 @@ public:
 
     void Attach(HWND handle) override;
 
-    // Without a target of its own the link's text is its target.
+    // With `use`, a link that SetAction gave no target goes to its text, and
+    // its tooltip shows the text; a target from SetAction always comes first.
     void UseTextAsTarget(bool use);
     void SetAction(LinkAction action, const std::string& target, int showCommand = SW_SHOWNORMAL);
     // The pointer over the link; without one, the control's own.
