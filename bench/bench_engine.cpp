@@ -32,6 +32,22 @@ double MedianOf(const std::function<void()>& job, const std::function<void()>& b
     return Median(times);
 }
 
+// The medians of two jobs run in turns, so that the machine's load, which
+// comes and goes here, falls on both alike. `between` runs after each turn.
+struct TwoMedians {
+    double first, second;
+};
+TwoMedians MediansInTurns(const std::function<void()>& first, const std::function<void()>& second,
+                          const std::function<void()>& between = nullptr) {
+    std::vector<double> firstTimes, secondTimes;
+    for (int i = 0; i < kRuns; ++i) {
+        firstTimes.push_back(Seconds(first));
+        secondTimes.push_back(Seconds(second));
+        if (between) between();
+    }
+    return {Median(firstTimes), Median(secondTimes)};
+}
+
 void Report(const char* what, double seconds, double floorSeconds, const char* floorName, long items) {
     std::printf("%-44s %9.3f s  %7.2f us/item  %5.2fx %s\n", what, seconds, seconds * 1e6 / items,
                 seconds / floorSeconds, floorName);
@@ -190,17 +206,22 @@ int main(int argc, char** argv) {
     const std::string sections = argc > 4 ? argv[4] : "save,load,rename";
     auto wants = [&](const char* section) { return sections.find(section) != std::string::npos; };
 
-    // Save against the bare walks, the ANSI one and the wide one the save makes.
+    // Save against the bare walks, the ANSI one and the wide one the save makes
+// (the wide one taking turns with the save).
     double walk = MedianOf([&] { Walk(saveTree, nullptr); });
-    double wideWalk = MedianOf([&] { WideWalk(LongPathOf(saveTree)); });
     NameBackup engine;
     if (wants("save")) {
-    Report("bare FindFirstFile/FindNextFile walk", walk, walk, "walk", saveItems);
-    Report("bare wide walk, long-path form", wideWalk, wideWalk, "wide walk", saveItems);
     engine.SetRootDir(saveTree);
     engine.SetBackupPath(work + "\\bench-save.bkp");
-    double save = MedianOf([&] { engine.Save(true); }, [&] { engine.Reset(); engine.SetRootDir(saveTree);
-                                                            engine.SetBackupPath(work + "\\bench-save.bkp"); });
+    const TwoMedians walkAndSave = MediansInTurns([&] { WideWalk(LongPathOf(saveTree)); }, [&] { engine.Save(true); },
+                                                  [&] {
+                                                      engine.Reset();
+                                                      engine.SetRootDir(saveTree);
+                                                      engine.SetBackupPath(work + "\\bench-save.bkp");
+                                                  });
+    const double wideWalk = walkAndSave.first, save = walkAndSave.second;
+    Report("bare FindFirstFile/FindNextFile walk", walk, walk, "walk", saveItems);
+    Report("bare wide walk, long-path form", wideWalk, wideWalk, "wide walk", saveItems);
     Report("engine Save", save, wideWalk, "wide walk", saveItems);
     double dir = MedianOf([&] { RunDirCommand(saveTree, work + "\\dir-listing.txt"); });
     Report("cmd /c dir /s /x > file", dir, walk, "walk", saveItems);
@@ -222,8 +243,8 @@ int main(int argc, char** argv) {
     engine.SetRootDir(saveTree);
     engine.SetBackupPath(work + "\\bench-save.bkp");
     engine.Save(true);
-    double intactRestore = MedianOf([&] { engine.Restore(); });
-    double intactCheck = MedianOf([&] { engine.Check(); });
+    const TwoMedians intact = MediansInTurns([&] { engine.Restore(); }, [&] { engine.Check(); });
+    const double intactRestore = intact.first, intactCheck = intact.second;
     Report("engine Restore of the intact tree", intactRestore, wideWalk, "wide walk", saveItems);
     Report("engine Check of the intact tree", intactCheck, intactRestore, "restore", saveItems);
     std::printf("\n");
