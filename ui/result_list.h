@@ -57,8 +57,6 @@ public:
     // same column reverses the order. The header shows the direction until
     // rows are added or cleared.
     void OnColumnClick(int column);
-    int SortColumn() const { return sortColumn; }
-    bool SortsAscending() const { return ascending; }
 
     // Answers the list view's request for a row's text or image.
     void AnswerDisplayInfo(NMLVDISPINFOA& request) const;

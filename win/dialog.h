@@ -22,7 +22,6 @@ public:
     bool Create();
     // Ends a modal dialog; destroys a modeless one.
     void EndDialog(INT_PTR result);
-    bool IsModal() const { return modal; }
     INT_PTR Result() const { return result; }
 
     // Runs the data exchange: from the controls into the members, or back.

@@ -43,7 +43,6 @@ public:
     RECT WindowRect() const { RECT r{}; GetWindowRect(hwnd, &r); return r; }
     void Invalidate(bool erase = true) const { InvalidateRect(hwnd, nullptr, erase ? TRUE : FALSE); }
     void Update() const { UpdateWindow(hwnd); }
-    void SetRedraw(bool redraw) const { Send(WM_SETREDRAW, redraw ? TRUE : FALSE); }
 
     LONG_PTR Style() const { return GetWindowLongPtrA(hwnd, GWL_STYLE); }
 
