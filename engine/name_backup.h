@@ -104,7 +104,14 @@ private:
         std::string root;
     };
 
+    // One directory of the walk and the listing it is read through.
+    struct ScanLevel {
+        std::string path;
+        std::unique_ptr<fs::DirectoryListing> listing;
+    };
     void ScanTree(const std::string& root);
+    void EnterLevel(std::vector<ScanLevel>& levels, const std::string& dir, const std::string& parent,
+                    const std::string& name);
     void HandleItem(const std::string& dir, const fs::ListedItem& item, std::vector<std::string>& toEnter);
     void RecordItem(ItemKind kind, const std::string& dir, const fs::ListedItem& item);
     void NotSaved(ItemKind kind, const std::string& dir, const std::string& longName, const std::string& shortName,

@@ -89,20 +89,11 @@ void NameBackup::ScanTree(const std::string& root) {
     fileCount = 0;
     dirCount = 0;
     if (owner) owner->OnScanStarted();
-    std::vector<std::pair<std::string, std::unique_ptr<fs::DirectoryListing>>> levels;
-    auto enter = [&](const std::string& dir, const std::string& parent, const std::string& name) {
-        auto listing = std::make_unique<fs::DirectoryListing>(dir);
-        if (!listing->IsOpen()) {
-            NotSaved(ItemKind::Directory, parent, name, "", ReasonOf(listing->OpenError()), listing->OpenError().code);
-            return;
-        }
-        levels.emplace_back(dir, std::move(listing));
-        scanDepth = static_cast<int>(levels.size());
-    };
+    std::vector<ScanLevel> levels;
     if (paths::RootComponents(root).empty())
         NotSaved(ItemKind::Directory, root, "", "", Reason::UnsafeName);
     else
-        enter(root, root, "");
+        EnterLevel(levels, root, root, "");
     fs::ListedItem item;
     std::vector<std::string> toEnter;
     while (!levels.empty()) {
@@ -110,21 +101,33 @@ void NameBackup::ScanTree(const std::string& root) {
             stopped = true;
             break;
         }
-        if (!levels.back().second->Next(item)) {
+        if (!levels.back().listing->Next(item)) {
             levels.pop_back();
             continue;
         }
         toEnter.clear();
-        HandleItem(levels.back().first, item, toEnter);
+        HandleItem(levels.back().path, item, toEnter);
         // Entering adds a level: the directory's path is taken before.
         for (const std::string& sub : toEnter) {
-            const std::string dir = levels.back().first;
-            enter(paths::Join(dir, sub), dir, sub);
+            const std::string dir = levels.back().path;
+            EnterLevel(levels, paths::Join(dir, sub), dir, sub);
         }
     }
     levels.clear();
     scanDepth = 0;
     if (owner) owner->OnScanFinished();
+}
+
+// A directory that cannot be listed is not saved, and the walk goes on.
+void NameBackup::EnterLevel(std::vector<ScanLevel>& levels, const std::string& dir, const std::string& parent,
+                            const std::string& name) {
+    auto listing = std::make_unique<fs::DirectoryListing>(dir);
+    if (!listing->IsOpen()) {
+        NotSaved(ItemKind::Directory, parent, name, "", ReasonOf(listing->OpenError()), listing->OpenError().code);
+        return;
+    }
+    levels.push_back(ScanLevel{dir, std::move(listing)});
+    scanDepth = static_cast<int>(levels.size());
 }
 
 void NameBackup::HandleItem(const std::string& dir, const fs::ListedItem& item, std::vector<std::string>& toEnter) {

@@ -192,8 +192,6 @@ RenameOutcome Renamer::Move(Target target, int index, const std::string& newName
     fs::OpenItem handle;
     RenameOutcome refusal;
     if (!MayRename(target, index, handle, refusal)) return refusal;
-    const std::string from = paths::Join(target.path, item.diskName);
-    const std::string to = paths::Join(target.path, newName);
     if (mode == RenameMode::Check) {
         handle.Close();
         Plan(target, index, newName);
@@ -201,7 +199,7 @@ RenameOutcome Renamer::Move(Target target, int index, const std::string& newName
     }
     std::string leftAs;
     fs::Error error = viaTemporary ? RenameViaTemporary(handle, target, item.diskName, newName, leftAs)
-                                   : handle.RenameTo(to);
+                                   : handle.RenameTo(paths::Join(target.path, newName));
     handle.Close();
     if (error) {
         RenameOutcome failed = Failed(error);
@@ -211,6 +209,13 @@ RenameOutcome Renamer::Move(Target target, int index, const std::string& newName
         }
         return failed;
     }
+    return AfterRename(target, index, item.diskName, newName, viaTemporary);
+}
+
+RenameOutcome Renamer::AfterRename(Target target, int index, const std::string& oldName, const std::string& newName,
+                                   bool viaTemporary) {
+    const std::string from = paths::Join(target.path, oldName);
+    const std::string to = paths::Join(target.path, newName);
     // The disk must show the asked-for name: a short name renamed away may
     // come back with its old long name (tunneling), and a case change may be
     // ignored.
@@ -220,7 +225,7 @@ RenameOutcome Renamer::Move(Target target, int index, const std::string& newName
     }
     // A new long name gets an alias the system chooses; a short name is its own.
     const bool aliasKnown = mode == RenameMode::Spoil;
-    dir.Rename(index, newName, aliasKnown, "");
+    target.directory.Rename(index, newName, aliasKnown, "");
     // What was seen at either path is out of date: a directory moved, or a
     // file now stands where a listing found nothing, or no longer does.
     view.Forget(from);
@@ -255,44 +260,9 @@ bool Renamer::MayRename(Target target, int index, fs::OpenItem& handle, RenameOu
     return true;
 }
 
-// The directory really lies below the root where its path says: every step
-// down from the root is a directory that is not a link, as the listings on
-// the way show (they are mostly read already). Its location follows from
-// the root's and the names the steps bear on disk. Found once per directory.
 bool Renamer::LiesInPlace(Target target, RenameOutcome& refusal) {
     DirectoryState& dir = target.directory;
-    Root& root = target.root;
-    if (!dir.located) {
-        dir.located = true;
-        std::string path = root.components[0];
-        for (std::size_t i = 1; i < root.components.size(); ++i) path = paths::Join(path, root.components[i]);
-        if (!root.located) {
-            root.located = true;
-            root.locateError = fs::LocateDirectory(path, root.location);
-        }
-        dir.locateError = root.locateError;
-        dir.location = root.location;
-        dir.inPlace = !dir.locateError;
-        // Steps by the entry's names; a check finds the directories it plans
-        // to rename under their planned names, and on disk under their own.
-        const std::vector<std::string_view> components = paths::AbsoluteComponents(target.virtualPath);
-        for (std::size_t i = root.components.size(); dir.inPlace && i < components.size(); ++i) {
-            std::size_t plannedLength = 0;
-            const std::string parentPath = PathOnDisk(path, plannedLength);
-            const DirectoryState* planned = PlannedState(parentPath, plannedLength);
-            const DirectoryState& parent = planned ? *planned : view.Directory(parentPath);
-            const std::string name(components[i]);
-            const int step = parent.Listed() ? parent.FindOwnName(name) : kNoItem;
-            if (!parent.Listed()) dir.locateError = parent.listError;
-            if (step < 0 || !parent.items[static_cast<std::size_t>(step)].isDirectory ||
-                parent.items[static_cast<std::size_t>(step)].isLink) {
-                dir.inPlace = false;
-                break;
-            }
-            dir.location = fs::Append(dir.location, parent.items[static_cast<std::size_t>(step)].diskName);
-            path = paths::Join(path, name);
-        }
-    }
+    if (!dir.located) Locate(target);
     if (dir.locateError) {
         refusal = Failed(dir.locateError);
         return false;
@@ -302,6 +272,55 @@ bool Renamer::LiesInPlace(Target target, RenameOutcome& refusal) {
         return false;
     }
     return true;
+}
+
+// The directory really lies below the root where its path says: every step
+// down from the root is a directory that is not a link, as the listings on
+// the way show (they are mostly read already). Its location follows from
+// the root's and the names the steps bear on disk. Found once per directory.
+void Renamer::Locate(Target target) {
+    DirectoryState& dir = target.directory;
+    Root& root = target.root;
+    dir.located = true;
+    std::string path = root.components[0];
+    for (std::size_t i = 1; i < root.components.size(); ++i) path = paths::Join(path, root.components[i]);
+    if (!root.located) {
+        root.located = true;
+        root.locateError = fs::LocateDirectory(path, root.location);
+    }
+    dir.locateError = root.locateError;
+    dir.location = root.location;
+    dir.inPlace = !dir.locateError;
+    const std::vector<std::string_view> components = paths::AbsoluteComponents(target.virtualPath);
+    for (std::size_t i = root.components.size(); dir.inPlace && i < components.size(); ++i) {
+        const std::string name(components[i]);
+        const DiskItem* step = StepBelow(path, name, dir.locateError);
+        if (!step) {
+            dir.inPlace = false;
+            break;
+        }
+        dir.location = fs::Append(dir.location, step->diskName);
+        path = paths::Join(path, name);
+    }
+}
+
+// The directory `name` in the one at `path`, as the entry's pass finds it: a
+// check finds the directories it plans to rename under their planned names,
+// and on disk under their own. Null unless it is a directory and no link; a
+// listing that failed leaves its error in `listError`.
+const DiskItem* Renamer::StepBelow(const std::string& path, const std::string& name, fs::Error& listError) {
+    std::size_t plannedLength = 0;
+    const std::string parentPath = PathOnDisk(path, plannedLength);
+    const DirectoryState* planned = PlannedState(parentPath, plannedLength);
+    const DirectoryState& parent = planned ? *planned : view.Directory(parentPath);
+    if (!parent.Listed()) {
+        listError = parent.listError;
+        return nullptr;
+    }
+    const int step = parent.FindOwnName(name);
+    if (step < 0) return nullptr;
+    const DiskItem& item = parent.items[static_cast<std::size_t>(step)];
+    return item.isDirectory && !item.isLink ? &item : nullptr;
 }
 
 // Through an 8.3 name that no item of the directory bears or has as alias

@@ -52,9 +52,14 @@ private:
     RenameOutcome Restore(const NameEntry& entry, Target target, bool ambiguous);
     RenameOutcome Spoil(const NameEntry& entry, Target target, bool ambiguous);
     RenameOutcome Move(Target target, int index, const std::string& newName, bool viaTemporary);
+    // What the disk and the view say once the item was renamed.
+    RenameOutcome AfterRename(Target target, int index, const std::string& oldName, const std::string& newName,
+                              bool viaTemporary);
     // Whether the item may be renamed at all; opens it into `handle`.
     bool MayRename(Target target, int index, fs::OpenItem& handle, RenameOutcome& refusal);
     bool LiesInPlace(Target target, RenameOutcome& refusal);
+    void Locate(Target target);
+    const DiskItem* StepBelow(const std::string& path, const std::string& name, fs::Error& listError);
     fs::Error RenameViaTemporary(fs::OpenItem& handle, Target target, const std::string& oldName,
                                  const std::string& newName, std::string& leftAs);
 

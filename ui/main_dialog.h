@@ -95,6 +95,9 @@ private:
     void CreateImageLists();
     void SetUpIconButtons();
 
+    // The directory the field names, as the full path a save records as its
+    // root; false after telling the user why there is none.
+    bool DirectoryToSave(std::string& root);
     void RunRestore();
     void RunSpoil();
     void RunCheck();

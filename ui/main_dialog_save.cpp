@@ -30,28 +30,8 @@ std::string AbsoluteDirectory(const std::string& directory) {
 
 void MainDialog::OnSave() {
     UpdateData(true);
-    // The ANSI text of the field may name another folder than the one typed
-    // or chosen: "café" reads as "cafe".
-    std::string typed;
-    if (!win::ToExactAnsi(win::WideText(directoryEdit.Handle()), typed)) {
-        Tell("Путь каталога содержит знаки, которых нет в кодовой странице Windows-1251, и может указывать "
-             "на другой каталог. Сохранить имена этого каталога нельзя:\n'" + directoryPath + "'",
-             MB_ICONWARNING);
-        return;
-    }
-    directoryPath = typed;
-    if (!directoryPath.empty() && directoryPath.back() == '\\') directoryPath.pop_back();
-    if (!DirectoryExists(directoryPath)) {
-        Tell("Указанный каталог не найден", MB_ICONWARNING);
-        return;
-    }
-    const std::string root = AbsoluteDirectory(directoryPath);
-    if (paths::RootComponents(root).empty()) {
-        Tell("Имена этого каталога сохранить нельзя: его путь не может служить корнем файла "
-             "восстановления.\n'" + (root.empty() ? directoryPath : root) + "'",
-             MB_ICONWARNING);
-        return;
-    }
+    std::string root;
+    if (!DirectoryToSave(root)) return;
     std::string chosen;
     if (!backupFileOpen) {
         chosen = AskFileToSave();
@@ -66,4 +46,30 @@ void MainDialog::OnSave() {
     engine.SetRootDir(root);
     bool subdirectories = includeSubdirectories != 0;
     RunEngine([&] { engine.Save(subdirectories); }, true);
+}
+
+bool MainDialog::DirectoryToSave(std::string& root) {
+    // The ANSI text of the field may name another folder than the one typed
+    // or chosen: "café" reads as "cafe".
+    std::string typed;
+    if (!win::ToExactAnsi(win::WideText(directoryEdit.Handle()), typed)) {
+        Tell("Путь каталога содержит знаки, которых нет в кодовой странице Windows-1251, и может указывать "
+             "на другой каталог. Сохранить имена этого каталога нельзя:\n'" + directoryPath + "'",
+             MB_ICONWARNING);
+        return false;
+    }
+    directoryPath = typed;
+    if (!directoryPath.empty() && directoryPath.back() == '\\') directoryPath.pop_back();
+    if (!DirectoryExists(directoryPath)) {
+        Tell("Указанный каталог не найден", MB_ICONWARNING);
+        return false;
+    }
+    root = AbsoluteDirectory(directoryPath);
+    if (paths::RootComponents(root).empty()) {
+        Tell("Имена этого каталога сохранить нельзя: его путь не может служить корнем файла "
+             "восстановления.\n'" + (root.empty() ? directoryPath : root) + "'",
+             MB_ICONWARNING);
+        return false;
+    }
+    return true;
 }
