@@ -68,17 +68,32 @@ TEST_CASE("the close box, Alt+F4 or Close during a restore stops it and then clo
     Command(saving.dialog, IDC_SAVE);
     REQUIRE(saving.dialog.Engine().GetFileCount() == 30);
 
-    TestMainDialog dialog;
-    REQUIRE(dialog.Create());
-    dialog.filesToOpen = {folder / "many.bkp"};
-    Command(dialog, IDC_LOAD);
-    PostMessageA(dialog.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-    HWND window = dialog.Handle();
-    Command(dialog, IDC_RESTORE);
-    CHECK(Shown(dialog, kAskStop));
-    CHECK_FALSE(Shown(dialog, kRestored));
-    CHECK_FALSE(Shown(dialog, "Восстановление прервано"));
-    CHECK_FALSE(IsWindow(window));
+    struct Way {
+        const char* what;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    // The close box and the system menu's Close send SC_CLOSE; Alt+F4 is a
+    // system key the window turns into it.
+    const Way ways[] = {
+        {"the close box or Close", WM_SYSCOMMAND, SC_CLOSE, 0},
+        {"Alt+F4", WM_SYSKEYDOWN, VK_F4, static_cast<LPARAM>(KF_ALTDOWN) << 16 | 1},
+    };
+    for (const Way& way : ways) {
+        CAPTURE(std::string(way.what));
+        TestMainDialog dialog;
+        REQUIRE(dialog.Create());
+        dialog.filesToOpen = {folder / "many.bkp"};
+        Command(dialog, IDC_LOAD);
+        PostMessageA(dialog.Handle(), way.message, way.wParam, way.lParam);
+        HWND window = dialog.Handle();
+        Command(dialog, IDC_RESTORE);
+        CHECK(Shown(dialog, kAskStop));
+        CHECK_FALSE(Shown(dialog, kRestored));
+        CHECK_FALSE(Shown(dialog, "Восстановление прервано"));
+        CHECK_FALSE(IsWindow(window));
+    }
 }
 
 TEST_CASE("the window can be minimised during a command, and other commands stay refused") {
