@@ -126,9 +126,7 @@ bool MainDialog::HandleMessage(win::Message& message) {
     // Exit closes the window through IDCANCEL, which must get through.
     if (message.id != WM_COMMAND || LOWORD(message.wParam) == IDM_EXIT)
         return win::Dispatch(*this, messageMap, message);
-    commandRunning = true;
-    bool handled = win::Dispatch(*this, messageMap, message);
-    commandRunning = false;
+    bool handled = RunCommand(message);
     // A stop asked for with the close box, Alt+F4 or Close ends the program
     // once the command has returned.
     if (closeAfterCommand) {
@@ -137,6 +135,8 @@ bool MainDialog::HandleMessage(win::Message& message) {
     }
     return handled;
 }
+
+bool MainDialog::DispatchCommand(win::Message& message) { return win::Dispatch(*this, messageMap, message); }
 
 // The window can be moved and minimised meanwhile; Escape, the close box,
 // Alt+F4 and Close ask whether to stop. Every other command is refused.

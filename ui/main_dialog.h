@@ -59,8 +59,9 @@ protected:
 
     // The boxes the commands open, and the key state the spoil chord reads;
     // tests answer them instead of a user.
-    virtual std::string AskFileToOpen();
-    virtual std::string AskFileToSave();
+    // The file dialogs give the path exactly as chosen; empty: cancelled.
+    virtual std::wstring AskFileToOpen();
+    virtual std::wstring AskFileToSave();
     virtual int ShowMessage(const std::string& text, UINT type);
     virtual SHORT KeyState(int virtualKey) const;
     // The About box, help and the folder chooser; tests answer them too.
@@ -90,6 +91,7 @@ protected:
 
 private:
     static const win::MessageHandler<MainDialog> messageMap[];
+    class CommandScope;
 
     void AddSystemMenuItem();
     void CreateImageLists();
@@ -102,6 +104,10 @@ private:
     void RunSpoil();
     void RunCheck();
     bool OpenBackupFileFirst();
+    // A backup file chosen in the open or the save dialog, as the engine's
+    // path; false when cancelled or refused (the user was told why).
+    bool AskBackupFile(bool open, std::string& path);
+    bool BackupPathOf(const std::wstring& chosen, std::string& path);
     bool TellLoadProblem(const std::string& path);
     void OpenBackupFile(const std::string& path);
     void ResetView();
@@ -118,6 +124,13 @@ private:
     void ShowEngineSettings();
     // Save, restore, spoil and check can be stopped while they run.
     void RunEngine(const std::function<void()>& work, bool canStop = false);
+    // Runs a command's handler; one that fails is said so and leaves the
+    // window working (main_dialog_failures.cpp).
+    bool RunCommand(win::Message& message);
+    bool DispatchCommand(win::Message& message);
+    void EndEngineWork();
+    void RecoverFromFailure();
+    void ReopenOrReset(const std::string& path);
     bool HandleDuringCommand(win::Message& message);
     void AskToStop(bool thenClose);
     // A message box during a command: the window draws normally meanwhile.
@@ -176,6 +189,11 @@ private:
                              resultList,
                              [this] { ComposeLabelTexts(); }};
     bool commandRunning = false;
+    // What a command that fails with an exception leaves the window as:
+    // as it is, as after "Новый", or showing the file on disk again.
+    enum class AfterFailure { Keep, Reset, Reopen };
+    AfterFailure afterFailure = AfterFailure::Keep;
+    std::string reopenPath;
     bool stoppable = false;
     bool askingToStop = false;
     bool closeAfterCommand = false;

@@ -21,6 +21,17 @@ bool ToExactAnsi(const std::wstring& wide, std::string& ansi) {
     return back.compare(0, static_cast<std::size_t>(backLength), wide) == 0 && backLength == wideLength;
 }
 
+std::string ToShownAnsi(const std::wstring& wide) {
+    if (wide.empty()) return {};
+    const int wideLength = static_cast<int>(wide.size());
+    int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, nullptr, 0, nullptr,
+                                     nullptr);
+    if (length <= 0) return {};
+    std::string ansi(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, &ansi[0], length, nullptr, nullptr);
+    return ansi;
+}
+
 std::wstring WideText(HWND window) {
     int length = GetWindowTextLengthW(window);
     if (length <= 0) return {};
