@@ -174,7 +174,7 @@ private:
     std::string statusLine;
     int includeSubdirectories = 1;
     std::string statusText;
-    ProgramEngine engine;
+    ProgramEngine engine{[this](const std::string& text) { Tell(text, MB_OK | MB_ICONERROR); }};
     HICON appIcon = nullptr;
     bool backupFileOpen = false;
     int restoredFiles = 0;

@@ -121,3 +121,25 @@ TEST_CASE("a backup file whose path the code page cannot hold is refused, not be
         CHECK_FALSE(folder.Exists("cafe.bkp.bak"));
     }
 }
+
+TEST_CASE("a save that cannot write its file says so in the window's own box") {
+    TempFolder folder;
+    MakeSampleTree(folder);
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    SetDirectory(dialog, folder / "tree");
+    dialog.filesToSave = {folder / "names.bkp"};
+    Command(dialog, IDC_SAVE);
+    const std::string saved = folder.ReadFile("names.bkp");
+    HANDLE held = CreateFileA((folder / "names.bkp").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    REQUIRE(held != INVALID_HANDLE_VALUE);
+    dialog.messages.clear();
+    Command(dialog, IDC_SAVE);
+    CloseHandle(held);
+    REQUIRE(dialog.messages.size() >= 2);
+    CHECK(dialog.messages[0].text == kConfirmSave);
+    const ShownMessage& error = dialog.messages[1];
+    CHECK(error.text.rfind("Ошибка при записи в файл.\n" + (folder / "names.bkp") + "\n", 0) == 0);
+    CHECK(error.type == (MB_OK | MB_ICONERROR));
+    CHECK(folder.ReadFile("names.bkp") == saved);
+}
