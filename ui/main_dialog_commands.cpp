@@ -7,6 +7,7 @@
 #include "win/file_dialog.h"
 #include "win/wait_cursor.h"
 
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -223,11 +224,18 @@ void MainDialog::ClearView() {
     restoredDirectories = 0;
 }
 
+// A disabled control that had the focus leaves the window without one:
+// keys would then arrive as system keys, Escape among them. The focus goes
+// on to the next control that takes it.
 void MainDialog::EnableInputs(bool enable) {
-    browseButton.Enable(enable);
-    loadButton.Enable(enable);
-    directoryEdit.Enable(enable);
-    subdirectoriesCheck.Enable(enable);
+    const HWND focus = GetFocus();
+    bool focusDisabled = false;
+    for (win::Window* input : std::initializer_list<win::Window*>{&browseButton, &loadButton, &directoryEdit,
+                                                                  &subdirectoriesCheck}) {
+        focusDisabled = focusDisabled || (!enable && input->Handle() == focus);
+        input->Enable(enable);
+    }
+    if (focusDisabled) Send(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetNextDlgTabItem(Handle(), focus, FALSE)), TRUE);
 }
 
 // Each new caption costs a round trip to the server and a frame repaint.
