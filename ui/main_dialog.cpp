@@ -52,6 +52,9 @@ const win::MessageHandler<MainDialog> MainDialog::messageMap[] = {
     win::OnCommand(IDM_HELP, &MainDialog::OnShowHelp),
     win::OnHelpKey(&MainDialog::OnHelpKey),
     win::OnNotify(IDC_RESULT_LIST, LVN_GETDISPINFOA, &MainDialog::OnGetDisplayInfo),
+    win::OnNotify(IDC_RESULT_LIST, NM_CUSTOMDRAW, &MainDialog::OnListCustomDraw),
+    win::OnNotify(IDC_RESULT_LIST, NM_SETFOCUS, &MainDialog::OnListFocusChanged),
+    win::OnNotify(IDC_RESULT_LIST, NM_KILLFOCUS, &MainDialog::OnListFocusChanged),
     win::OnMessage<WM_SETCURSOR>(&MainDialog::OnSetCursor),
 };
 
@@ -219,6 +222,15 @@ LRESULT MainDialog::OnColumnClick(NMHDR* header) {
 
 LRESULT MainDialog::OnGetDisplayInfo(NMHDR* header) {
     resultList.AnswerDisplayInfo(*reinterpret_cast<NMLVDISPINFOA*>(header));
+    return 0;
+}
+
+LRESULT MainDialog::OnListCustomDraw(NMHDR* header) {
+    return resultList.OnCustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(header));
+}
+
+LRESULT MainDialog::OnListFocusChanged(NMHDR*) {
+    resultList.OnFocusChanged();
     return 0;
 }
 

@@ -75,6 +75,8 @@ protected:
     bool OnQueryDragIcon(win::Message& message);
     LRESULT OnColumnClick(NMHDR* header);
     LRESULT OnGetDisplayInfo(NMHDR* header);
+    LRESULT OnListCustomDraw(NMHDR* header);
+    LRESULT OnListFocusChanged(NMHDR* header);
     bool OnPaint(win::Message& message);
     void OnHelpKey();
     bool OnSetCursor(win::Message& message);

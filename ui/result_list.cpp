@@ -1,5 +1,6 @@
 #include "ui/result_list.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -156,6 +157,38 @@ void ResultList::AnswerDisplayInfo(NMLVDISPINFOA& request) const {
     if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0)
         lstrcpynA(item.pszText, ColumnText(row, item.iSubItem).c_str(), item.cchTextMax);
     if (item.mask & LVIF_IMAGE) item.iImage = row.image;
+}
+
+LRESULT ResultList::OnCustomDraw(const NMLVCUSTOMDRAW& draw) const {
+    switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT: return CDRF_NOTIFYPOSTPAINT;
+    case CDDS_POSTPAINT:
+        if (rows.empty() && GetFocus() == hwnd) {
+            RECT mark = FirstRowRect(draw.nmcd.hdc);
+            DrawFocusRect(draw.nmcd.hdc, &mark);
+        }
+        return CDRF_DODEFAULT;
+    default: return CDRF_DODEFAULT;
+    }
+}
+
+void ResultList::OnFocusChanged() const {
+    if (rows.empty()) Invalidate();
+}
+
+// Below the header, as tall as a row: the taller of the row image and a
+// line of the list's font.
+RECT ResultList::FirstRowRect(HDC dc) const {
+    RECT header{};
+    GetWindowRect(Header(), &header);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(Send(WM_GETFONT)));
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    const int rowHeight = std::max<int>(metrics.tmHeight, GetSystemMetrics(SM_CYSMICON)) + 1;
+    RECT client = ClientRect();
+    const int top = client.top + (header.bottom - header.top);
+    return {client.left, top, client.right, top + rowHeight};
 }
 
 void ResultList::ShowChanges() {

@@ -61,6 +61,12 @@ public:
     // Answers the list view's request for a row's text or image.
     void AnswerDisplayInfo(NMLVDISPINFOA& request) const;
 
+    // An empty list has no row to show the focus on: it draws the focus
+    // mark where the first row would be, so that Tab visibly moves into
+    // it. Custom drawing's answer, and a repaint when the focus comes or goes.
+    LRESULT OnCustomDraw(const NMLVCUSTOMDRAW& draw) const;
+    void OnFocusChanged() const;
+
     // While a command adds rows the control hears of them only when shown:
     // each change to the control costs a repaint under Wine.
     void HoldChanges() { holding = true; }
@@ -76,6 +82,7 @@ private:
     std::vector<std::uint32_t> OrderBy(int column, bool ascending) const;
     void SortBy(int column, bool ascending);
     void DropSortMark();
+    RECT FirstRowRect(HDC dc) const;
 
     const NameBackup* model = nullptr;
     std::deque<ResultRow> rows;
