@@ -160,7 +160,9 @@ void MainDialog::RunRestore() {
         TellEnd("Восстановление прервано");
         return;
     }
-    ShowStatusLine("В списке указаны файлы (каталоги), восстановить которые не удалось");
+    // The list holds only what failed.
+    ShowStatusLine(resultList.RowCount() == 0 ? "Все файлы и каталоги восстановлены"
+                                              : "В списке указаны файлы (каталоги), восстановить которые не удалось");
     TellEnd("Восстановление завершено");
 }
 
