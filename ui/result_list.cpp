@@ -1,6 +1,8 @@
 #include "ui/result_list.h"
 
 #include <algorithm>
+#include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,8 +18,12 @@ const std::vector<ListColumn> kColumns = {
     {"Короткое имя", 130},
     {"Полное имя", 180},
     {"Путь", kTakesTheRest},
-    {"Причина", 140},
+    {"Причина", kFitsItsTexts},
 };
+constexpr int kReasonColumn = 3;
+
+// What a column's text needs beside its width: the list view's margins.
+constexpr int kTextMarginAt96Dpi = 12;
 
 const std::string kNoText;
 
@@ -37,9 +43,23 @@ void ResultList::CreateColumns(HIMAGELIST rowImages) const {
     HDC dc = GetDC(hwnd);
     int dpi = GetDeviceCaps(dc, LOGPIXELSX);
     ReleaseDC(hwnd, dc);
-    std::vector<int> widths = LayOutColumns(kColumns, width, dpi);
+    const int reasons = WidestReasonText() + MulDiv(kTextMarginAt96Dpi, dpi, 96);
+    std::vector<int> widths = LayOutColumns(kColumns, width, dpi, reasons);
     for (size_t i = 0; i < kColumns.size(); ++i)
         InsertColumn(static_cast<int>(i), kColumns[i].title, LVCFMT_LEFT, widths[i]);
+}
+
+// The reasons' own texts and the column's title; "ошибка N" and the notes
+// of temporary names vary and are left out. Every value the type can hold
+// is asked: one without a text of its own reads as "ошибка N".
+int ResultList::WidestReasonText() const {
+    const std::string systemError = ::ReasonText(Reason::SystemError, 0);
+    int widest = StringWidth(kColumns[kReasonColumn].title);
+    for (int value = 1; value <= std::numeric_limits<std::underlying_type_t<Reason>>::max(); ++value) {
+        const std::string text = ::ReasonText(static_cast<Reason>(value), 0);
+        if (text != systemError) widest = std::max(widest, StringWidth(text));
+    }
+    return widest;
 }
 
 void ResultList::AddRow(bool isFile, std::size_t index, bool failed) {
@@ -86,7 +106,7 @@ void ResultList::Clear() {
 }
 
 const std::string& ResultList::ColumnText(const ResultRow& row, int column) const {
-    if (column == 3) return ReasonText(row);
+    if (column == kReasonColumn) return ReasonText(row);
     switch (row.source) {
     case RowSource::ModelEntry: {
         if (!model || row.index >= model->GetEntryCount(row.isFile)) return kNoText;

@@ -77,6 +77,7 @@ public:
     void ReleaseChanges();
 
 private:
+    int WidestReasonText() const;
     void AddTop(const ResultRow& row);
     const std::string& ReasonText(const ResultRow& row) const;
     std::vector<std::uint32_t> OrderBy(int column, bool ascending) const;

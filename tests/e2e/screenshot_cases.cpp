@@ -68,16 +68,33 @@ void TabTo(const WindowDriver& driver, int controlId) {
     Check(WindowDriver::FocusOf(driver.Main()) == target, "Tab reaches control " + std::to_string(controlId));
 }
 
-// The fixed columns grow with the DPI; the path column fills the rest of a
-// list that scrolls down, so no horizontal scroll bar shows.
+// The columns fill a list that scrolls down, so no horizontal scroll bar
+// shows; the path column keeps at least a third of it, and the name columns
+// keep their proportions.
 void CheckColumns(const WindowDriver& driver, int dpi) {
     std::string at = " at " + std::to_string(dpi) + " DPI";
-    Check(driver.ColumnWidth(0) == MulDiv(130, dpi, 96), "short-name column" + at);
-    Check(driver.ColumnWidth(1) == MulDiv(180, dpi, 96), "long-name column" + at);
-    Check(driver.ColumnWidth(3) == MulDiv(140, dpi, 96), "reason column" + at);
-    LONG_PTR style = GetWindowLongPtrA(GetDlgItem(driver.Main(), kList), GWL_STYLE);
+    HWND list = GetDlgItem(driver.Main(), kList);
+    RECT client;
+    GetClientRect(list, &client);
+    int sum = 0;
+    for (int column = 0; column < 4; ++column) sum += driver.ColumnWidth(column);
+    Check(sum == client.right, "the columns fill the list" + at);
+    Check(driver.ColumnWidth(2) >= client.right / 3, "the path column keeps a third" + at);
+    Check(driver.ColumnWidth(0) <= MulDiv(130, dpi, 96) && driver.ColumnWidth(1) <= MulDiv(180, dpi, 96) &&
+              driver.ColumnWidth(0) * 180 / 130 >= driver.ColumnWidth(1) - 3,
+          "the name columns" + at);
+    LONG_PTR style = GetWindowLongPtrA(list, GWL_STYLE);
     Check((style & WS_VSCROLL) != 0, "the list scrolls down" + at);
     Check((style & WS_HSCROLL) == 0, "no horizontal scroll bar" + at);
+}
+
+// Every reason the list shows fits its column with the list's margins.
+void CheckReasonsFit(const WindowDriver& driver, int dpi) {
+    const int room = driver.ColumnWidth(3) - MulDiv(12, dpi, 96);
+    for (int row = 0; row < driver.ListCount(); ++row) {
+        const std::string reason = driver.ListCell(row, 3);
+        Check(driver.StringWidth(reason) <= room, "'" + reason + "' fits at " + std::to_string(dpi) + " DPI");
+    }
 }
 
 void ShootBox(const Shots& shots, HWND box, const std::string& name) {
@@ -104,14 +121,22 @@ void RunScreenshots(WindowDriver& driver, const std::string& folder, int dpi) {
 
     DeleteFileA((work.tree + "\\Отчёт за год.txt").c_str());
     DeleteFileA((work.tree + "\\Long Folder Name\\Another Long File.txt").c_str());
+    // Another program holds one file whose long name was lost.
+    const std::string held = LoseLongName(work.tree, "Quarterly statement number 30.txt");
+    HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    Check(holder != INVALID_HANDLE_VALUE, "a file is held open");
     driver.Click(kRestoreButton);
     Check(driver.Answer(kConfirmRestore, IDYES) && driver.Answer(kRestored, IDOK), "restore");
     shots.Take(driver.Main(), "after-restore-failures");
+    CloseHandle(holder);
+    Check(driver.ListCount() == 3, "three restores failed: " + std::to_string(driver.ListCount()));
+    CheckReasonsFit(driver, dpi);
 
     MixOutcomes(work);
     PostMessageA(driver.Main(), WM_COMMAND, kCheckCommand, 0);
     Check(driver.Answer("Проверка завершена", IDOK), "check, got: " + driver.LastBoxText());
     shots.Take(driver.Main(), "after-check");
+    CheckReasonsFit(driver, dpi);
 
     driver.SendCommand(32772);  // New: the directory field and browse button work again
     driver.SetText(kDirectoryEdit, work.tree);

@@ -50,6 +50,8 @@ public:
     static void WaitUntilPainted(HWND window);
     // The width of a result-list column, in pixels.
     int ColumnWidth(int column) const;
+    // The width of a text in the result list's font, in pixels.
+    int StringWidth(const std::string& text) const;
     // The window that has the keyboard focus in the window's program.
     static HWND FocusOf(HWND window);
     std::string LastBoxText() const { return lastBoxText; }
