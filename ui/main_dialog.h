@@ -62,6 +62,8 @@ protected:
     // The file dialogs give the path exactly as chosen; empty: cancelled.
     virtual std::wstring AskFileToOpen();
     virtual std::wstring AskFileToSave();
+    // Where to write the result list; empty: cancelled.
+    virtual std::wstring AskListFile();
     virtual int ShowMessage(const std::string& text, UINT type);
     virtual SHORT KeyState(int virtualKey) const;
     // The About box, help and the folder chooser; tests answer them too.
@@ -87,6 +89,7 @@ protected:
     void OnRestore();
     void OnCheck();
     void OnNew();
+    void OnSaveList();
     void OnBrowse();
     void OnSubdirectoriesClicked();
     void OnShowHelp();

@@ -9,6 +9,7 @@
 #include "ui/column_layout.h"
 #include "ui/reason_texts.h"
 #include "ui/row_sort.h"
+#include "win/code_page.h"
 #include "win/wait_cursor.h"
 
 namespace {
@@ -21,6 +22,9 @@ const std::vector<ListColumn> kColumns = {
     {"Причина", kFitsItsTexts},
 };
 constexpr int kReasonColumn = 3;
+
+// The program's own texts are Windows-1251.
+constexpr UINT kProgramCodePage = 1251;
 
 // What a column's text needs beside its width: the list view's margins.
 constexpr int kTextMarginAt96Dpi = 12;
@@ -124,6 +128,13 @@ const std::string& ResultList::ColumnText(const ResultRow& row, int column) cons
     }
     }
     return kNoText;
+}
+
+const char* ResultList::ColumnTitle(int column) { return kColumns[static_cast<std::size_t>(column)].title; }
+
+std::wstring ResultList::WideColumnText(const ResultRow& row, int column) const {
+    const UINT codePage = column == kReasonColumn ? kProgramCodePage : CP_ACP;
+    return win::FromCodePage(ColumnText(row, column), codePage);
 }
 
 const std::string& ResultList::ReasonText(const ResultRow& row) const {

@@ -50,8 +50,13 @@ public:
     void Clear();
     int RowCount() const { return static_cast<int>(rows.size()); }
     const ResultRow& Row(int index) const { return rows[static_cast<std::size_t>(index)]; }
+    static constexpr int kColumnCount = 4;
+    static const char* ColumnTitle(int column);
     // Empty when the row's entry is no longer in the model.
     const std::string& ColumnText(const ResultRow& row, int column) const;
+    // The same as wide text, read from the entry's own bytes: names and
+    // paths in the system's code page, the reasons in the program's.
+    std::wstring WideColumnText(const ResultRow& row, int column) const;
 
     // A header click sorts by that column, ascending; the next click on the
     // same column reverses the order. The header shows the direction until

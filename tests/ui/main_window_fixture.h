@@ -29,8 +29,8 @@ struct FileAnswer {
 
 class RecordingMainDialog : public MainDialog {
 public:
-    std::deque<FileAnswer> filesToOpen, filesToSave;  // answers; empty: cancelled
-    int openAsked = 0, saveAsked = 0;
+    std::deque<FileAnswer> filesToOpen, filesToSave, listFiles;  // answers; empty: cancelled
+    int openAsked = 0, saveAsked = 0, listAsked = 0;
     std::vector<ShownMessage> messages;
     std::deque<int> answers;  // for questions; IDYES once they run out
     std::map<int, SHORT> keys;
@@ -54,6 +54,7 @@ public:
 protected:
     std::wstring AskFileToOpen() override { return Next(filesToOpen, openAsked); }
     std::wstring AskFileToSave() override { return Next(filesToSave, saveAsked); }
+    std::wstring AskListFile() override { return Next(listFiles, listAsked); }
     int ShowMessage(const std::string& text, UINT type) override {
         char status[512] = "";
         GetDlgItemTextA(Handle(), IDC_STATUS_TEXT, status, sizeof(status));
