@@ -1,7 +1,7 @@
 // The screenshots for review: the main window idle, with the keyboard on a
-// link-look button, after a save, after a restore with failures, after a
-// check with every kind of outcome, and the folder chooser and the About
-// box over it.
+// link-look button, after a save, after a restore with failures, the list
+// saved to a file, after a check with every kind of outcome, and the folder
+// chooser and the About box over it.
 #include <windows.h>
 
 #include <string>
@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kDirectoryEdit = 1000, kRestoreButton = 1008, kList = 1009;
-constexpr int kAboutCommand = 16, kExitCommand = 32773, kCheckCommand = 32774;
+constexpr int kAboutCommand = 16, kExitCommand = 32773, kCheckCommand = 32774, kSaveListCommand = 32775;
 
 struct Shots {
     WindowDriver& driver;
@@ -97,6 +97,26 @@ void CheckReasonsFit(const WindowDriver& driver, int dpi) {
     }
 }
 
+// The list saved to a text file: the file dialog, then the box that says
+// so over the window, and the file's first line.
+void ShootListExport(WindowDriver& driver, const Shots& shots, const Work& work) {
+    const std::string path = work.folder / "failures.txt";
+    driver.Command(kSaveListCommand);
+    HWND dialog = driver.WaitForFileDialog();
+    Check(dialog != nullptr, "the list's file dialog came up");
+    if (!dialog) return;
+    shots.Take(dialog, "list-export-dialog");
+    Check(driver.ChooseFile(path), "the list's file chosen");
+    HWND box = WindowDriver::WaitForBoxOf(driver.Main());
+    Check(box && WindowDriver::BoxText(box) == "Список сохранён в файл '" + path + "'",
+          "the list saved: " + (box ? WindowDriver::BoxText(box) : std::string()));
+    shots.Take(driver.Main(), "list-export-saved");
+    if (box) WindowDriver::PressKey(box, VK_RETURN);
+    Check(!box || WindowDriver::WaitUntilGone(box), "the box closed");
+    const std::string bytes = support::ReadWholeFile(path);
+    Check(bytes.rfind(u8"\xEF\xBB\xBFКороткое имя\tПолное имя\tПуть\tПричина\t", 0) == 0, "the list file's header");
+}
+
 void ShootBox(const Shots& shots, HWND box, const std::string& name) {
     Check(box != nullptr, name + " came up");
     if (!box) return;
@@ -109,6 +129,12 @@ void ShootBox(const Shots& shots, HWND box, const std::string& name) {
 
 void RunScreenshots(WindowDriver& driver, const std::string& folder, int dpi) {
     Shots shots{driver, folder, dpi};
+    RECT window{}, desktop{};
+    GetWindowRect(driver.Main(), &window);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &desktop, 0);
+    Check(window.right - window.left <= desktop.right - desktop.left &&
+              window.bottom - window.top <= desktop.bottom - desktop.top,
+          "the window fits the desktop at " + std::to_string(dpi) + " DPI");
     Work work;
     AddLongNames(work);
     shots.Take(driver.Main(), "idle");
@@ -131,6 +157,7 @@ void RunScreenshots(WindowDriver& driver, const std::string& folder, int dpi) {
     CloseHandle(holder);
     Check(driver.ListCount() == 3, "three restores failed: " + std::to_string(driver.ListCount()));
     CheckReasonsFit(driver, dpi);
+    ShootListExport(driver, shots, work);
 
     MixOutcomes(work);
     PostMessageA(driver.Main(), WM_COMMAND, kCheckCommand, 0);

@@ -37,6 +37,8 @@ public:
     bool Answer(const std::string& text, int button);
     // Waits for the file dialog, types the path and presses its OK button.
     bool ChooseFile(const std::string& path);
+    // Waits for the main window's file dialog.
+    HWND WaitForFileDialog() const { return OwnedDialog(main, true); }
     // Control and the key, as typed on the keyboard into the main window.
     void PressControlKey(char key) const;
     // Holds Ctrl, Shift and Alt down with Caps Lock on, or lets them go.

@@ -26,30 +26,23 @@ struct ManyFilesWindow {
     }
 };
 
-// Presses a key once the save has begun, where the keyboard sends it: to
-// the control that has the focus, or, with none, to the active window as a
-// system key.
-class KeyDuringSave : public RecordingMainDialog {
+// Presses Escape as the save begins, where the keyboard sends it: to the
+// control that has the focus, or, with none, to the active window as a
+// system key. The save's first look at its queue finds it.
+class EscapeAsSaveBegins : public RecordingMainDialog {
 public:
     bool dropFocus = false;  // as a window that lost it does
     HWND focusWhileSaving = nullptr;
 
-    void OnFileScanned(const std::string& longName, const std::string& shortName, const std::string& directory,
-                       const std::string& fullPath, bool recorded) override {
-        if (!pressed) {
-            pressed = true;
-            focusWhileSaving = GetFocus();
-            if (dropFocus) SetFocus(nullptr);
-            if (HWND focus = GetFocus())
-                PostMessageA(focus, WM_KEYDOWN, VK_ESCAPE, 1);
-            else
-                PostMessageA(GetActiveWindow(), WM_SYSKEYDOWN, VK_ESCAPE, 1);
-        }
-        RecordingMainDialog::OnFileScanned(longName, shortName, directory, fullPath, recorded);
+    void OnScanStarted() override {
+        focusWhileSaving = GetFocus();
+        if (dropFocus) SetFocus(nullptr);
+        if (HWND focus = GetFocus())
+            PostMessageA(focus, WM_KEYDOWN, VK_ESCAPE, 1);
+        else
+            PostMessageA(GetActiveWindow(), WM_SYSKEYDOWN, VK_ESCAPE, 1);
+        RecordingMainDialog::OnScanStarted();
     }
-
-private:
-    bool pressed = false;
 };
 
 bool Shown(const RecordingMainDialog& dialog, const std::string& text) {
@@ -141,7 +134,7 @@ TEST_CASE("Escape stops a save started with Ctrl+S from the directory field, wit
         TempFolder folder;
         folder.MakeDirectory("many");
         for (int i = 0; i < 60; ++i) folder.MakeFile("many\\A rather long file name " + std::to_string(i) + ".txt");
-        win::Modeless<KeyDuringSave> dialog;
+        win::Modeless<EscapeAsSaveBegins> dialog;
         REQUIRE(dialog.Create());
         SetForegroundWindow(dialog.Handle());
         SetDirectory(dialog, folder / "many");
