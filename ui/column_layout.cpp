@@ -18,17 +18,29 @@ std::vector<int> LayOutColumns(const std::vector<ListColumn>& columns, int clien
         }
         widths.push_back(width);
     }
-    // The scaled columns shrink in proportion when the filler would get
-    // less than a third.
+    // When the filler would get less than a third, the scaled columns give
+    // way widest first: each is cut to a common width, the narrower ones
+    // keeping theirs.
     const int room = std::max(0, clientWidth - fitted - clientWidth / 3);
     if (scaled > room) {
-        int shrunk = 0;
+        std::vector<int> ascending;
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].widthAt96Dpi >= 0) ascending.push_back(widths[i]);
+        std::sort(ascending.begin(), ascending.end());
+        int left = room, cap = 0;
+        for (size_t i = 0; i < ascending.size(); ++i) {
+            const int count = static_cast<int>(ascending.size() - i);
+            cap = left / count;
+            if (ascending[i] > cap) break;
+            cap = ascending[i];
+            left -= ascending[i];
+        }
+        scaled = 0;
         for (size_t i = 0; i < columns.size(); ++i) {
             if (columns[i].widthAt96Dpi < 0) continue;
-            widths[i] = MulDiv(widths[i], room, scaled);
-            shrunk += widths[i];
+            widths[i] = std::min(widths[i], cap);
+            scaled += widths[i];
         }
-        scaled = shrunk;
     }
     for (size_t i = 0; i < columns.size(); ++i)
         if (columns[i].widthAt96Dpi == kTakesTheRest) widths[i] = std::max(0, clientWidth - fitted - scaled);

@@ -3,7 +3,8 @@
 // scaled to the window's DPI; one is as wide as its widest text, measured
 // in the list's font; one takes what the others leave of the client width,
 // so that the columns fill the list without a horizontal scroll bar, and
-// never less than a third of it: the scaled columns give way to it.
+// never less than a third of it: the scaled columns give way to it, widest
+// first.
 #include <vector>
 
 struct ListColumn {

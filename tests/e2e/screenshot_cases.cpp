@@ -69,8 +69,8 @@ void TabTo(const WindowDriver& driver, int controlId) {
 }
 
 // The columns fill a list that scrolls down, so no horizontal scroll bar
-// shows; the path column keeps at least a third of it, and the name columns
-// keep their proportions.
+// shows; the path column keeps at least a third of it, the name columns
+// giving way to it widest first.
 void CheckColumns(const WindowDriver& driver, int dpi) {
     std::string at = " at " + std::to_string(dpi) + " DPI";
     HWND list = GetDlgItem(driver.Main(), kList);
@@ -80,9 +80,10 @@ void CheckColumns(const WindowDriver& driver, int dpi) {
     for (int column = 0; column < 4; ++column) sum += driver.ColumnWidth(column);
     Check(sum == client.right, "the columns fill the list" + at);
     Check(driver.ColumnWidth(2) >= client.right / 3, "the path column keeps a third" + at);
-    Check(driver.ColumnWidth(0) <= MulDiv(130, dpi, 96) && driver.ColumnWidth(1) <= MulDiv(180, dpi, 96) &&
-              driver.ColumnWidth(0) * 180 / 130 >= driver.ColumnWidth(1) - 3,
-          "the name columns" + at);
+    const int shortNames = driver.ColumnWidth(0), longNames = driver.ColumnWidth(1);
+    Check((longNames == MulDiv(180, dpi, 96) || longNames == shortNames) &&
+              (shortNames == MulDiv(130, dpi, 96) || shortNames == longNames),
+          "the long-name column gives way first" + at);
     LONG_PTR style = GetWindowLongPtrA(list, GWL_STYLE);
     Check((style & WS_VSCROLL) != 0, "the list scrolls down" + at);
     Check((style & WS_HSCROLL) == 0, "no horizontal scroll bar" + at);

@@ -45,10 +45,11 @@ TEST_CASE("fixed widths scale with the DPI, the fitted one is as given, and the 
         {three, 1180, 192, 0, {260, 360, 560}},
         {three, 700, 120, 0, {163, 225, 312}},  // 162.5 rounds up
         {fitted, 1000, 96, 150, {130, 180, 540, 150}},
-        // Too narrow: the scaled columns give way in proportion, so that the
+        // Too narrow: the scaled columns give way, widest first, so that the
         // filler keeps a third; the fitted column keeps its width.
-        {fitted, 885, 144, 200, {164, 226, 295, 200}},
-        {three, 250, 96, 0, {70, 97, 83}},
+        {fitted, 885, 144, 200, {195, 195, 295, 200}},
+        {fitted, 760, 96, 200, {130, 177, 253, 200}},
+        {three, 250, 96, 0, {83, 83, 84}},
         // Narrower than the fitted column itself: nothing is left for the rest.
         {fitted, 120, 96, 150, {0, 0, 0, 150}},
     };
@@ -73,7 +74,9 @@ TEST_CASE("the result list's columns fill it and a long list scrolls only down")
     CHECK(widths[2] >= filled / 3);
     CHECK(widths[0] <= MulDiv(130, dpi, 96));
     CHECK(widths[1] <= MulDiv(180, dpi, 96));
-    CHECK(widths[0] * 180 / 130 == doctest::Approx(widths[1]).epsilon(0.02));
+    // The long-name column gives way first, down to the short-name column's width.
+    CHECK((widths[1] == MulDiv(180, dpi, 96) || widths[1] == widths[0]));
+    CHECK((widths[0] == MulDiv(130, dpi, 96) || widths[0] == widths[1]));
 
     // Every reason's own text fits the last column with the list's margins,
     // and the column is no wider than the widest needs.
