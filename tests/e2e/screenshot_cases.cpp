@@ -1,5 +1,5 @@
-// The screenshots for review: the main window idle, with the keyboard on a
-// link-look button, after a save, after a restore with failures, the list
+// The screenshots for review: the main window idle, with the keyboard on
+// the empty list and on a link-look button, after a save, after a restore with failures, the list
 // saved to a file, after a check with every kind of outcome, and the folder
 // chooser and the About box over it.
 #include <windows.h>
@@ -139,6 +139,8 @@ void RunScreenshots(WindowDriver& driver, const std::string& folder, int dpi) {
     Work work;
     AddLongNames(work);
     shots.Take(driver.Main(), "idle");
+    TabTo(driver, kList);  // empty, it shows the focus where its first row would be
+    shots.Take(driver.Main(), "list-focused");
     TabTo(driver, kRestoreButton);
     shots.Take(driver.Main(), "restore-focused");
 
