@@ -194,7 +194,7 @@ LRESULT ResultList::OnCustomDraw(const NMLVCUSTOMDRAW& draw) const {
     switch (draw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT: return CDRF_NOTIFYPOSTPAINT;
     case CDDS_POSTPAINT:
-        if (rows.empty() && GetFocus() == hwnd) {
+        if (GetFocus() == hwnd && !HasFocusedRow()) {
             RECT mark = FirstRowRect(draw.nmcd.hdc);
             DrawFocusRect(draw.nmcd.hdc, &mark);
         }
@@ -204,12 +204,23 @@ LRESULT ResultList::OnCustomDraw(const NMLVCUSTOMDRAW& draw) const {
 }
 
 void ResultList::OnFocusChanged() const {
-    if (rows.empty()) Invalidate();
+    if (!HasFocusedRow()) Invalidate();
 }
 
-// Below the header, as tall as a row: the taller of the row image and a
-// line of the list's font.
+bool ResultList::HasFocusedRow() const {
+    return !rows.empty() && Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED) >= 0;
+}
+
+// The first row shown; in an empty list, where it would be: below the
+// header, as tall as a row, the taller of the row image and a line of the
+// list's font.
 RECT ResultList::FirstRowRect(HDC dc) const {
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    if (!rows.empty() && Send(LVM_GETITEMRECT, Send(LVM_GETTOPINDEX), reinterpret_cast<LPARAM>(&row))) {
+        const RECT client = ClientRect();
+        return {client.left, row.top, std::min(row.right, client.right), row.bottom};
+    }
     RECT header{};
     GetWindowRect(Header(), &header);
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(Send(WM_GETFONT)));

@@ -66,9 +66,10 @@ public:
     // Answers the list view's request for a row's text or image.
     void AnswerDisplayInfo(NMLVDISPINFOA& request) const;
 
-    // An empty list has no row to show the focus on: it draws the focus
-    // mark where the first row would be, so that Tab visibly moves into
-    // it. Custom drawing's answer, and a repaint when the focus comes or goes.
+    // A list without a focused row shows the focus on none: it draws the
+    // focus mark on the first row shown, or where it would be, so that Tab
+    // visibly moves into it. Custom drawing's answer, and a repaint when
+    // the focus comes or goes.
     LRESULT OnCustomDraw(const NMLVCUSTOMDRAW& draw) const;
     void OnFocusChanged() const;
 
@@ -88,6 +89,7 @@ private:
     std::vector<std::uint32_t> OrderBy(int column, bool ascending) const;
     void SortBy(int column, bool ascending);
     void DropSortMark();
+    bool HasFocusedRow() const;
     RECT FirstRowRect(HDC dc) const;
 
     const NameBackup* model = nullptr;

@@ -75,17 +75,22 @@ std::vector<COLORREF> PaintedList(HWND list) {
 
 }  // namespace
 
-TEST_CASE("Tab into the empty result list visibly moves the focus there, and away again") {
-    TestMainDialog dialog;
-    REQUIRE(dialog.Create());
-    HWND list = GetDlgItem(dialog.Handle(), IDC_RESULT_LIST);
-    HWND browse = GetDlgItem(dialog.Handle(), IDC_BROWSE);
-    SendMessageA(dialog.Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(browse), TRUE);
-    const std::vector<COLORREF> unfocused = PaintedList(list);
-    SendMessageA(dialog.Handle(), WM_NEXTDLGCTL, 0, FALSE);  // Tab
-    REQUIRE(GetFocus() == list);
-    CHECK(PaintedList(list) != unfocused);
-    SendMessageA(dialog.Handle(), WM_NEXTDLGCTL, 0, FALSE);
-    REQUIRE(GetFocus() != list);
-    CHECK(PaintedList(list) == unfocused);
+TEST_CASE("Tab into the result list visibly moves the focus there, and away again, with no row focused") {
+    for (int rows : {0, 5}) {
+        CAPTURE(rows);
+        TestMainDialog dialog;
+        REQUIRE(dialog.Create());
+        for (int i = 0; i < rows; ++i) dialog.OnEntryLoaded("A long file name.txt", "ALON~1.TXT", "c:\\place", true);
+        HWND list = GetDlgItem(dialog.Handle(), IDC_RESULT_LIST);
+        REQUIRE(ListView_GetItemCount(list) == rows);
+        HWND browse = GetDlgItem(dialog.Handle(), IDC_BROWSE);
+        SendMessageA(dialog.Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(browse), TRUE);
+        const std::vector<COLORREF> unfocused = PaintedList(list);
+        SendMessageA(dialog.Handle(), WM_NEXTDLGCTL, 0, FALSE);  // Tab
+        REQUIRE(GetFocus() == list);
+        CHECK(PaintedList(list) != unfocused);
+        SendMessageA(dialog.Handle(), WM_NEXTDLGCTL, 0, FALSE);
+        REQUIRE(GetFocus() != list);
+        CHECK(PaintedList(list) == unfocused);
+    }
 }
