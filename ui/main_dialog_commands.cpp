@@ -100,8 +100,8 @@ bool MainDialog::TellLoadProblem(const std::string& path) {
 }
 
 // What ResetView would do, except that the inputs go from disabled to
-// disabled and the caption names the new file at once.
-// A load that fails leaves the window as "Новый" does.
+// disabled and the caption names the new file at once. A load that fails
+// leaves the window as "Новый" does.
 void MainDialog::OpenBackupFile(const std::string& path) {
     const AfterFailure before = afterFailure;
     afterFailure = AfterFailure::Reset;
