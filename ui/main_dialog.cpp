@@ -88,6 +88,7 @@ bool MainDialog::OnInitDialog() {
     CreateImageLists();
     resultList.ShowEntriesOf(engine);
     resultList.CreateColumns(rowImages->Handle());
+    resultList.PaintRowsOnly();
     SetUpIconButtons();
     shortcuts.Attach(Handle(), IDR_MAIN_ACCELERATORS);
     return true;

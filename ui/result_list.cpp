@@ -53,6 +53,11 @@ void ResultList::CreateColumns(HIMAGELIST rowImages) const {
         InsertColumn(static_cast<int>(i), kColumns[i].title, LVCFMT_LEFT, widths[i]);
 }
 
+void ResultList::PaintRowsOnly() const {
+    SetWindowLongPtrA(hwnd, GWL_STYLE, Style() | WS_CLIPCHILDREN);
+    SetExtendedStyle(LVS_EX_DOUBLEBUFFER, LVS_EX_DOUBLEBUFFER);
+}
+
 // The reasons' own texts and the column's title; "ошибка N" and the notes
 // of temporary names vary and are left out. Every value the type can hold
 // is asked: one without a text of its own reads as "ошибка N".

@@ -40,6 +40,11 @@ public:
     void ShowEntriesOf(const NameBackup& entries) { model = &entries; }
     // Attaches the row images, then adds the four columns.
     void CreateColumns(HIMAGELIST rowImages) const;
+    // A repaint of the rows leaves the header alone and draws the rows
+    // off screen first. Under Wine each themed header paint and each row
+    // image drawn straight onto the window costs server round trips, more
+    // than a load's own work on thousands of entries.
+    void PaintRowsOnly() const;
     // A row at the top for the model's entry at that index.
     void AddRow(bool isFile, std::size_t index, bool failed);
     // The same for an entry whose rename failed, with the reason.

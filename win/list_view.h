@@ -20,6 +20,9 @@ public:
     }
     void DeleteAllItems() const { Send(LVM_DELETEALLITEMS); }
     void SetTextColor(COLORREF color) const { Send(LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(color)); }
+    void SetExtendedStyle(DWORD mask, DWORD style) const {
+        Send(LVM_SETEXTENDEDLISTVIEWSTYLE, mask, static_cast<LPARAM>(style));
+    }
     void SetSmallImages(HIMAGELIST images) const {
         Send(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
     }
