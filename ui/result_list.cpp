@@ -242,7 +242,7 @@ void ResultList::ShowChanges() {
     if (!changed) return;
     changed = false;
     shownCount = RowCount();
-    SetItemCount(shownCount);
+    SetItemCountForNextPaint(shownCount);
 }
 
 void ResultList::Refresh() {

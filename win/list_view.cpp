@@ -15,6 +15,24 @@ int ListView::InsertColumn(int index, const std::string& title, int format, int 
                                  reinterpret_cast<LPARAM>(&column)));
 }
 
+void ListView::SetItemCountForNextPaint(int count) const {
+    if (!hwnd) return;
+    const HWND header = Header();
+    RECT before{};
+    GetWindowRect(header, &before);
+    const bool headerDue = GetUpdateRect(header, nullptr, FALSE) != FALSE;
+    // Turning drawing off validates the list and its children.
+    DefWindowProcA(hwnd, WM_SETREDRAW, FALSE, 0);
+    SetItemCount(count);
+    DefWindowProcA(hwnd, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
+    RECT after{};
+    GetWindowRect(header, &after);
+    RECT both{};
+    UnionRect(&both, &before, &after);
+    if (headerDue || !EqualRect(&both, &before)) InvalidateRect(header, nullptr, TRUE);
+}
+
 std::string ListView::ItemText(int item, int subItem) const {
     std::vector<char> buffer(1024, '\0');
     LVITEMA request{};

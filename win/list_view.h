@@ -18,6 +18,15 @@ public:
     void SetItemCount(int count) const {
         Send(LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOSCROLL);
     }
+    // The same, drawn only when the list paints next: a list view draws its
+    // scroll bar at once when the count changes, and again at its next
+    // paint when the bar came or went, and under Wine each drawing of a
+    // themed scroll bar costs tens of server round trips. So the count goes
+    // in with drawing off as the default window procedure turns it off (the
+    // list view's own WM_SETREDRAW draws the bar as drawing comes back on);
+    // then the whole list is due for a paint, and the header too when it
+    // was due or the change let it grow.
+    void SetItemCountForNextPaint(int count) const;
     void DeleteAllItems() const { Send(LVM_DELETEALLITEMS); }
     void SetTextColor(COLORREF color) const { Send(LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(color)); }
     void SetExtendedStyle(DWORD mask, DWORD style) const {

@@ -1,5 +1,6 @@
 // The result list through the real window: its rows are the engine's
-// entries, newest first; no row outlives the model; a header click sorts.
+// entries, newest first; no row outlives the model; a header click sorts;
+// what a command changed in the list is painted once it ends.
 #include <doctest.h>
 
 #include <algorithm>
@@ -112,6 +113,50 @@ std::vector<win::SortMark> SortMarks(const MainDialog& dialog) {
     return {SortMarkOf(dialog, 0), SortMarkOf(dialog, 1), SortMarkOf(dialog, 2)};
 }
 
+void DispatchPending() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+// Watches one control: whether it has painted its client area, and its
+// frame, since the last change it was sent (a new row count, a header item).
+class PaintWatch {
+public:
+    PaintWatch(HWND control, UINT change) : control(control), change(change) {
+        SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        original = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PaintWatch::Proc)));
+    }
+    ~PaintWatch() {
+        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        SetWindowLongPtrW(control, GWLP_USERDATA, 0);
+    }
+    PaintWatch(const PaintWatch&) = delete;
+    PaintWatch& operator=(const PaintWatch&) = delete;
+
+    int changes = 0;
+    bool clientPainted = true, framePainted = true;
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<PaintWatch*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (message == self->change) {
+            ++self->changes;
+            self->clientPainted = self->framePainted = false;
+        }
+        if (message == WM_PAINT) self->clientPainted = true;
+        if (message == WM_NCPAINT) self->framePainted = true;
+        return CallWindowProcW(self->original, window, message, wParam, lParam);
+    }
+
+    HWND control;
+    UINT change;
+    WNDPROC original;
+};
+
 }  // namespace
 
 TEST_CASE("after a save and after a load the rows are the engine's entries, newest first") {
@@ -206,4 +251,46 @@ TEST_CASE("a header click sorts by its column as lstrcmpA orders, a second click
         CHECK(ListRows(dialog).empty());
         CHECK(SortMarks(dialog) == std::vector<SortMark>{SortMark::None, SortMark::None, SortMark::None});
     }
+}
+
+TEST_CASE("what a command changed in the list is painted once it ends: the rows, the new scroll bar, the arrow taken away") {
+    std::vector<ListRow> many;
+    for (int i = 0; i < 300; ++i)
+        many.push_back({"FILE~" + std::to_string(i) + ".TXT", "Long File Name " + std::to_string(i) + ".txt",
+                        "c:\\Data", kFileHandled});
+    TempFolder folder;
+    folder.MakeFile("many.bkp", BackupFile(many));
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    DispatchPending();
+    const HWND list = GetDlgItem(dialog.Handle(), IDC_RESULT_LIST);
+    const HWND header = ListView_GetHeader(list);
+    REQUIRE((GetWindowLongPtrA(list, GWL_STYLE) & WS_VSCROLL) == 0);
+
+    PaintWatch rows(list, LVM_SETITEMCOUNT);
+    dialog.filesToOpen = {folder / "many.bkp"};
+    Command(dialog, IDC_LOAD);
+    DispatchPending();
+    REQUIRE(ListRows(dialog).size() == many.size());
+    CHECK(rows.changes > 0);
+    CHECK(IsWindowVisible(list));
+    CHECK((GetWindowLongPtrA(list, GWL_STYLE) & WS_VSCROLL) != 0);
+    CHECK(rows.clientPainted);
+    CHECK(rows.framePainted);
+
+    ClickHeader(dialog, 1);
+    DispatchPending();
+    REQUIRE(SortMarkOf(dialog, 1) == win::SortMark::Up);
+    PaintWatch arrow(header, HDM_SETITEMA);
+    rows.changes = 0;
+    dialog.HoldSpoilChord();  // no such items on disk: every rename fails and adds a row
+    Command(dialog, IDC_RESTORE);
+    DispatchPending();
+    REQUIRE(ListRows(dialog).size() == 2 * many.size());
+    CHECK(rows.changes > 0);
+    CHECK(rows.clientPainted);
+    CHECK(rows.framePainted);  // the scroll bar's new thumb
+    CHECK(SortMarkOf(dialog, 1) == win::SortMark::None);
+    CHECK(arrow.changes > 0);
+    CHECK(arrow.clientPainted);
 }
