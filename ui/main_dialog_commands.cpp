@@ -256,10 +256,11 @@ void MainDialog::FollowEngineSubdirectories() {
     subdirectoriesCheck.SetCheck(state);
 }
 
-// Member and field agree at once, without a data exchange.
+// Member and field agree at once, without a data exchange; a field that
+// shows the path already is not repainted.
 void MainDialog::ShowDirectory(std::string path) {
     directoryPath = std::move(path);
-    directoryEdit.SetText(directoryPath);
+    ShowChangedText(directoryEdit, directoryPath);
 }
 
 void MainDialog::ShowEngineSettings() {
