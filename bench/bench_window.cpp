@@ -40,7 +40,19 @@ using bench::StartAfresh;
 struct TreeFigures {
     long items = 0;
     double engineSave = 0, windowSave = 0, engineLoad = 0, windowLoad = 0;
+    double roundTrip = 0;  // during the loads
 };
+
+// One request to the Wine server and its answer (the server keeps window
+// properties). Most of the window's own cost is such requests, and their
+// time moves with the machine's load far more than the engine's work does.
+double RoundTripSeconds(HWND window) {
+    constexpr int kCalls = 20;
+    return Seconds([&] {
+               for (int i = 0; i < kCalls; ++i) GetPropA(window, "TolvaanBenchRoundTrip");
+           }) /
+           kCalls;
+}
 
 // The engine alone is set up as the window's engine is after New: one
 // object for every run, reset before each (its lists keep their room).
@@ -73,17 +85,19 @@ double WindowLoad(BenchMainDialog& dialog) {
 }
 
 bool MeasureLoads(BenchMainDialog& dialog, TreeFigures& figures) {
-    std::vector<double> engineLoads, windowLoads;
+    std::vector<double> engineLoads, windowLoads, roundTrips;
     NameBackup engine;
     for (int run = 0; run < kRuns; ++run) {
         long loaded = 0;
         engineLoads.push_back(EngineLoad(engine, dialog.backupPath, loaded));
         windowLoads.push_back(WindowLoad(dialog));
+        roundTrips.push_back(RoundTripSeconds(dialog.Handle()));
         if (Recorded(dialog) != loaded) return false;
         figures.items = loaded;
     }
     figures.engineLoad = Median(engineLoads);
     figures.windowLoad = Median(windowLoads);
+    figures.roundTrip = Median(roundTrips);
     return true;
 }
 
@@ -106,9 +120,14 @@ void Report(const char* what, double seconds, double baseSeconds, const char* ba
                 seconds / baseSeconds, baseName);
 }
 
+void ReportRoundTrip(const TreeFigures& figures) {
+    std::printf("  %-34s %8.1f us\n", "server round trip (GetPropA)", figures.roundTrip * 1e6);
+}
+
 void ReportLoads(const TreeFigures& figures) {
     Report("engine Load", figures.engineLoad, figures.engineLoad, "engine", figures.items);
     Report("Load through the main window", figures.windowLoad, figures.engineLoad, "engine", figures.items);
+    ReportRoundTrip(figures);
 }
 
 void ReportTree(const TreeFigures& figures) {
@@ -131,8 +150,10 @@ bool ReportFixedCost(BenchMainDialog& dialog, const std::string& emptyTree) {
     std::printf("an empty directory, the command's fixed cost\n");
     std::printf("  %-34s %8.1f ms  (engine %.1f ms)\n", "Save through the main window", figures.windowSave * 1e3,
                 figures.engineSave * 1e3);
-    std::printf("  %-34s %8.1f ms  (engine %.1f ms)\n\n", "Load through the main window", figures.windowLoad * 1e3,
+    std::printf("  %-34s %8.1f ms  (engine %.1f ms)\n", "Load through the main window", figures.windowLoad * 1e3,
                 figures.engineLoad * 1e3);
+    ReportRoundTrip(figures);
+    std::printf("\n");
     return true;
 }
 
