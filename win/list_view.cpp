@@ -16,7 +16,10 @@ int ListView::InsertColumn(int index, const std::string& title, int format, int 
 }
 
 void ListView::SetItemCountForNextPaint(int count) const {
-    if (!hwnd) return;
+    if (!(Style() & WS_VISIBLE)) {
+        SetItemCount(count);
+        return;
+    }
     const HWND header = Header();
     RECT before{};
     GetWindowRect(header, &before);
