@@ -117,13 +117,14 @@ void MainDialog::OnLoadStarted() {
     progress.Tick();
 }
 
-// The loaded entry is already in the model: its row refers to it.
-void MainDialog::OnEntryLoaded(const std::string& longName, const std::string&, const std::string&,
-                               bool isFile) {
+// The loaded entry is already in the model: its row and the bottom label
+// refer to it.
+void MainDialog::OnEntryLoaded(const std::string&, const std::string&, const std::string&, bool isFile) {
     FollowEngineSubdirectories();
-    itemStatus.Set(isFile, longName);
+    const std::size_t index = engine.GetReportedIndex();
+    itemStatus.SetEntry(isFile, engine, index);
     pendingCounters = Counters::Loaded;
-    resultList.AddRow(isFile, engine.GetReportedIndex(), false);
+    resultList.AddRow(isFile, index, false);
     ShowItemStatus();
     progress.Tick();
 }
