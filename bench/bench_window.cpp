@@ -40,16 +40,28 @@ using bench::StartAfresh;
 struct TreeFigures {
     long items = 0;
     double engineSave = 0, windowSave = 0, engineLoad = 0, windowLoad = 0;
-    double roundTrip = 0;  // during the loads
+    double roundTrip = 0, displayCheck = 0;  // during the loads
 };
 
-// One request to the Wine server and its answer (the server keeps window
-// properties). Most of the window's own cost is such requests, and their
+// Most of the window's own cost is requests to the Wine server, and their
 // time moves with the machine's load far more than the engine's work does.
+// One request and its answer: the server keeps window properties.
 double RoundTripSeconds(HWND window) {
     constexpr int kCalls = 20;
     return Seconds([&] {
                for (int i = 0; i < kCalls; ++i) GetPropA(window, "TolvaanBenchRoundTrip");
+           }) /
+           kCalls;
+}
+
+// Wine's check that its view of the displays is current: three requests
+// and a question to the display driver. Drawing makes it often (themed
+// parts, images drawn through an image list); the screen's width asks for
+// nothing else.
+double DisplayCheckSeconds() {
+    constexpr int kCalls = 20;
+    return Seconds([&] {
+               for (int i = 0; i < kCalls; ++i) GetSystemMetrics(SM_CXSCREEN);
            }) /
            kCalls;
 }
@@ -85,19 +97,21 @@ double WindowLoad(BenchMainDialog& dialog) {
 }
 
 bool MeasureLoads(BenchMainDialog& dialog, TreeFigures& figures) {
-    std::vector<double> engineLoads, windowLoads, roundTrips;
+    std::vector<double> engineLoads, windowLoads, roundTrips, displayChecks;
     NameBackup engine;
     for (int run = 0; run < kRuns; ++run) {
         long loaded = 0;
         engineLoads.push_back(EngineLoad(engine, dialog.backupPath, loaded));
         windowLoads.push_back(WindowLoad(dialog));
         roundTrips.push_back(RoundTripSeconds(dialog.Handle()));
+        displayChecks.push_back(DisplayCheckSeconds());
         if (Recorded(dialog) != loaded) return false;
         figures.items = loaded;
     }
     figures.engineLoad = Median(engineLoads);
     figures.windowLoad = Median(windowLoads);
     figures.roundTrip = Median(roundTrips);
+    figures.displayCheck = Median(displayChecks);
     return true;
 }
 
@@ -120,14 +134,15 @@ void Report(const char* what, double seconds, double baseSeconds, const char* ba
                 seconds / baseSeconds, baseName);
 }
 
-void ReportRoundTrip(const TreeFigures& figures) {
+void ReportServerCosts(const TreeFigures& figures) {
     std::printf("  %-34s %8.1f us\n", "server round trip (GetPropA)", figures.roundTrip * 1e6);
+    std::printf("  %-34s %8.1f us\n", "display check (SM_CXSCREEN)", figures.displayCheck * 1e6);
 }
 
 void ReportLoads(const TreeFigures& figures) {
     Report("engine Load", figures.engineLoad, figures.engineLoad, "engine", figures.items);
     Report("Load through the main window", figures.windowLoad, figures.engineLoad, "engine", figures.items);
-    ReportRoundTrip(figures);
+    ReportServerCosts(figures);
 }
 
 void ReportTree(const TreeFigures& figures) {
@@ -152,7 +167,7 @@ bool ReportFixedCost(BenchMainDialog& dialog, const std::string& emptyTree) {
                 figures.engineSave * 1e3);
     std::printf("  %-34s %8.1f ms  (engine %.1f ms)\n", "Load through the main window", figures.windowLoad * 1e3,
                 figures.engineLoad * 1e3);
-    ReportRoundTrip(figures);
+    ReportServerCosts(figures);
     std::printf("\n");
     return true;
 }
