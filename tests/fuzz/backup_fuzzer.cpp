@@ -71,6 +71,9 @@ void CheckLoad(const NameBackup& engine, const LoadObserver& observer, const Ref
     if (engine.GetFileCount() != observer.files || engine.GetDirCount() != observer.dirs) std::abort();
     if (engine.GetRootDir() != (expected.hasRoot ? expected.root : "unchanged")) std::abort();
     if (engine.GetIncludeSubdirs() != (expected.subdirsLine ? expected.subdirs : true)) std::abort();
+    const LoadStatus statuses[] = {LoadStatus::NotBackup, LoadStatus::Backup, LoadStatus::CompleteBackup,
+                                   LoadStatus::IncompleteBackup};
+    if (engine.GetLoadStatus() != statuses[static_cast<int>(expected.kind)]) std::abort();
 }
 
 }  // namespace

@@ -138,12 +138,14 @@ bool FileExists(const std::string& path) {
     return !memory_disk::Resolve(path, true, item);
 }
 
-Error CopyReplacing(const std::string&, const std::string&) { return {ErrorKind::AccessDenied, kWriteProtect}; }
+Error Remove(const std::string&) { return {ErrorKind::AccessDenied, kWriteProtect}; }
+Error MoveReplacing(const std::string&, const std::string&) { return {ErrorKind::AccessDenied, kWriteProtect}; }
 
 WriteFile::~WriteFile() { Close(); }
 Error WriteFile::Create(const std::string&) { return {ErrorKind::AccessDenied, kWriteProtect}; }
+Error WriteFile::CreateAsLink(const std::string&, const std::string&) { return {ErrorKind::AccessDenied, kWriteProtect}; }
 Error WriteFile::Append(const std::string&) { return {ErrorKind::Other, kInvalidHandle}; }
-Error WriteFile::CutTo(std::uint64_t) { return {ErrorKind::Other, kInvalidHandle}; }
+Error WriteFile::Flush() { return {ErrorKind::Other, kInvalidHandle}; }
 void WriteFile::Close() { handle = nullptr; }
 
 ReadOnlyFile::~ReadOnlyFile() = default;
