@@ -43,6 +43,7 @@ public:
     void OnLoadFinished() override;
     void OnRenameResult(const std::string& longName, const std::string& shortName, const std::string& directory,
                         bool succeeded, bool isFile) override;
+    void OnSaveDiscarded() override;
 
     const NameBackup& Engine() const { return engine; }
     int IncludeSubdirectories() const { return includeSubdirectories; }
@@ -98,11 +99,13 @@ private:
     // The directory the field names, as the full path a save records as its
     // root; false after telling the user why there is none.
     bool DirectoryToSave(std::string& root);
+    void ShowSaveTakenBack(bool firstSave);
     void RunRestore();
     void RunSpoil();
     void RunCheck();
     bool OpenBackupFileFirst();
     bool TellLoadProblem(const std::string& path);
+    bool TellIncompleteFile(const std::string& path);
     void OpenBackupFile(const std::string& path);
     void ResetView();
     // ResetView without the inputs and the caption, for a file about to open.

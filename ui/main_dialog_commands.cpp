@@ -56,7 +56,8 @@ void MainDialog::OnLoad() {
     std::string path = AskFileToOpen();
     if (path.empty()) return;
     OpenBackupFile(path);
-    if (!TellLoadProblem(path)) Tell("Загрузка завершена", MB_ICONINFORMATION);
+    if (TellLoadProblem(path)) return;
+    if (!TellIncompleteFile(path)) Tell("Загрузка завершена", MB_ICONINFORMATION);
 }
 
 // A file that exists but is no backup file, or cannot be read, is shown as
@@ -72,6 +73,17 @@ bool MainDialog::TellLoadProblem(const std::string& path) {
     default:
         return false;
     }
+}
+
+// A file cut short or damaged gives back what it holds: a restore from it
+// stays possible.
+bool MainDialog::TellIncompleteFile(const std::string& path) {
+    if (engine.GetLoadStatus() != LoadStatus::IncompleteBackup) return false;
+    Tell("Файл восстановления '" + path + "' неполон: он обрезан или повреждён. В нём " +
+             std::to_string(engine.GetDirCount()) + " каталогов и " + std::to_string(engine.GetFileCount()) +
+             " файлов; восстановить можно только их.",
+         MB_ICONWARNING);
+    return true;
 }
 
 // What ResetView would do, except that the inputs go from disabled to
@@ -93,7 +105,9 @@ bool MainDialog::OpenBackupFileFirst() {
     std::string path = AskFileToOpen();
     if (path.empty()) return false;
     OpenBackupFile(path);
-    return !TellLoadProblem(path);
+    if (TellLoadProblem(path)) return false;
+    TellIncompleteFile(path);
+    return true;
 }
 
 void MainDialog::OnRestore() {

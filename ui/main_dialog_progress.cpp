@@ -92,23 +92,20 @@ void MainDialog::OnDirectoryScanned(const std::string&, const std::string&, cons
     ShowScanned(fullPath, recorded, false);
 }
 
-// What the save could not record is listed now, with the reason; a save
-// that could not write every line says so instead of reporting success; a
-// kept copy of the previous file is named.
+// What the save could not record is listed now, with the reason, and a
+// kept copy of the previous file is named. A save whose file did not take
+// its place is shown by the Save command.
 void MainDialog::OnScanFinished() {
+    if (!engine.GetSaveInPlace()) return;
     for (std::size_t i = 0; i < engine.GetNotSavedCount(); ++i) resultList.AddNotSavedRow(i, engine.GetNotSaved(i));
     ShowStatusText(SavedCounters());
     if (!engine.GetKeptCopyPath().empty())
         ShowStatusLine("Прежний файл сохранён как '" + engine.GetKeptCopyPath() + "'");
-    if (engine.GetWriteFailed()) {
-        if (!closeAfterCommand)
-            Tell("Файл восстановления '" + engine.GetBackupPath() + "' неполон: " + engine.GetWriteFailureReason() +
-                     "\nИмена, которые в него не записаны, не сохранены.",
-                 MB_ICONWARNING);
-        return;
-    }
-    TellEnd(engine.WasStopped() ? "Сохранение прервано" : "Сохранение завершено");
+    TellEnd("Сохранение завершено");
 }
+
+// The rows of a save that is taken back go before its entries.
+void MainDialog::OnSaveDiscarded() { resultList.Clear(); }
 
 void MainDialog::OnLoadStarted() {
     FollowEngineSubdirectories();

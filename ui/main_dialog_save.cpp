@@ -33,7 +33,8 @@ void MainDialog::OnSave() {
     std::string root;
     if (!DirectoryToSave(root)) return;
     std::string chosen;
-    if (!backupFileOpen) {
+    const bool firstSave = !backupFileOpen;
+    if (firstSave) {
         chosen = AskFileToSave();
         if (chosen.empty()) return;
         engine.SetBackupPath(chosen);
@@ -46,6 +47,31 @@ void MainDialog::OnSave() {
     engine.SetRootDir(root);
     bool subdirectories = includeSubdirectories != 0;
     RunEngine([&] { engine.Save(subdirectories); }, true);
+    if (!engine.GetSaveInPlace()) ShowSaveTakenBack(firstSave);
+}
+
+// A save that did not put its file in place changed nothing on the disk:
+// the window shows again what the file holds, as after opening it, or, after
+// a first save, what it showed after New, keeping the directory and the
+// check box as they were set.
+void MainDialog::ShowSaveTakenBack(bool firstSave) {
+    if (closeAfterCommand) return;
+    const std::string path = engine.GetBackupPath();
+    const bool stopped = engine.WasStopped();
+    if (firstSave) {
+        const std::string directory = directoryPath;
+        const int subdirectories = includeSubdirectories;
+        ResetView();
+        ShowStatusText("");
+        ShowDirectory(directory);
+        includeSubdirectories = subdirectories;
+        subdirectoriesCheck.SetCheck(subdirectories);
+    } else {
+        OpenBackupFile(path);
+    }
+    Tell(std::string(stopped ? "Сохранение прервано" : "Сохранение не выполнено") + ". Файл '" + path +
+             "' не изменён",
+         stopped ? MB_ICONINFORMATION : MB_ICONWARNING);
 }
 
 bool MainDialog::DirectoryToSave(std::string& root) {

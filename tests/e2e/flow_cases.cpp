@@ -57,8 +57,9 @@ void RunCommandFlow(WindowDriver& driver) {
 }
 
 // The write-error box comes from the engine itself (it has no owner); the
-// window's warning that the file is incomplete follows it. Another program
-// holds the old file open without sharing it.
+// window's word that the file is unchanged follows it. Another program
+// holds the old file open without sharing it, so the new file cannot take
+// its place.
 void RunLockedFileSave(WindowDriver& driver) {
     Work work;
     const std::string old = "Info\t\t\t\nInfo\tRoot\tc:\\old\t\n";
@@ -76,9 +77,12 @@ void RunLockedFileSave(WindowDriver& driver) {
     if (error) WindowDriver::PressKey(error, VK_RETURN);
     HWND warning = WindowDriver::WaitForBoxOf(driver.Main());
     const std::string warningText = warning ? WindowDriver::BoxText(warning) : "";
-    Check(warningText.rfind("Файл восстановления '" + work.backup + "' неполон: ", 0) == 0,
+    Check(warningText == "Сохранение не выполнено. Файл '" + work.backup + "' не изменён",
           "the save ends with a warning: " + warningText);
     if (warning) WindowDriver::PressKey(warning, VK_RETURN);
     CloseHandle(held);
     Check(support::ReadWholeFile(work.backup) == old, "the old file is as it was");
+    Check(GetFileAttributesA((work.backup + ".~new").c_str()) == INVALID_FILE_ATTRIBUTES &&
+              GetFileAttributesA((work.backup + ".~bak").c_str()) == INVALID_FILE_ATTRIBUTES,
+          "no temporary file is left");
 }

@@ -1,5 +1,6 @@
 // What the window refuses or warns about instead of reporting success: a
-// directory the code page cannot name, a file that is no backup file.
+// directory the code page cannot name, a file that is no backup file, a
+// backup file cut short.
 #include <doctest.h>
 
 #include "main_window_fixture.h"
@@ -79,4 +80,37 @@ TEST_CASE("a file that is no backup file, or cannot be read, is said to be so, a
         Command(dialog, IDC_LOAD);
         CHECK(dialog.MessageTexts() == std::vector<std::string>{kLoaded});
     }
+}
+
+TEST_CASE("a backup file cut short loads what it holds with a warning, and a restore from it still runs") {
+    TempFolder folder;
+    MakeSampleTree(folder);
+    const std::string backup = folder / "names.bkp";
+    {
+        TestMainDialog saving;
+        REQUIRE(saving.Create());
+        SetDirectory(saving, folder / "tree");
+        saving.filesToSave = {backup};
+        Command(saving, IDC_SAVE);
+    }
+    // Cut in the middle of the last entry, as an interrupted copy leaves it.
+    std::string bytes = folder.ReadFile("names.bkp");
+    bytes.erase(bytes.rfind("Info\tEnd\t"));
+    bytes.erase(bytes.size() - 8);
+    folder.MakeFile("names.bkp", bytes);
+    const std::string warning = IncompleteWarning(backup, 1, 1);
+
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    dialog.filesToOpen = {backup};
+    Command(dialog, IDC_LOAD);
+    CHECK(dialog.MessageTexts() == std::vector<std::string>{warning});
+    CHECK(ListRows(dialog).size() == 2);
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Загружено 1 каталогов и 1 файлов");
+
+    TestMainDialog restoring;
+    REQUIRE(restoring.Create());
+    restoring.filesToOpen = {backup};
+    Command(restoring, IDC_RESTORE);
+    CHECK(restoring.MessageTexts() == std::vector<std::string>{warning, kConfirmRestore, kRestored});
 }
