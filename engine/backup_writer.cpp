@@ -1,5 +1,7 @@
 #include "engine/backup_writer.h"
 
+#include <algorithm>
+
 #include "engine/backup_line.h"
 #include "engine/path_rules.h"
 
@@ -38,7 +40,7 @@ fs::Error CopyFile(const std::string& from, const std::string& to, fs::WriteFile
     const std::uint64_t length = source.Length();
     std::string block(kCopyBlock, '\0');
     for (std::uint64_t offset = 0; offset < length;) {
-        block.resize(kCopyBlock);
+        block.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kCopyBlock, length - offset)));
         const std::size_t got = source.ReadAt(offset, &block[0], block.size());
         if (got == 0) {
             readShort = true;
