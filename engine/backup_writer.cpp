@@ -128,9 +128,10 @@ bool BackupWriter::KeepPrevious() {
     if (!fs::FileExists(path)) return true;
     if (fs::FileExists(copyPath) && !HoldsEntries(path)) return true;
     std::unique_ptr<fs::WriteFile> kept = makeFile();
-    if (kept->CreateAsLink(keptPath, path)) {
+    const bool linked = !kept->CreateAsLink(keptPath, path);
+    if (!linked) {
         bool readShort = false;
-        fs::Error error = CopyFile(path, keptPath, *kept, readShort);
+        const fs::Error error = CopyFile(path, keptPath, *kept, readShort);
         kept.reset();
         if (error) {
             fs::Remove(keptPath);
@@ -143,21 +144,20 @@ bool BackupWriter::KeepPrevious() {
 }
 
 bool BackupWriter::PutKeptCopyInPlace() {
+    keptFileMade = false;
     const fs::Error error = fs::MoveReplacing(keptPath, copyPath);
     if (!error) {
-        keptFileMade = false;
         keptCopy = copyPath;
         return true;
     }
-    if (fs::MoveReplacing(keptPath, path)) {
-        // Not even that: the new file stays, and the previous one under the
-        // name it was kept under.
-        keptFileMade = false;
-        keptCopy = keptPath;
-        return true;
-    }
-    keptFileMade = false;
-    return Fail("Не удалось сохранить прежний файл как '" + copyPath + "': " + fs::DescribeError(error.code));
+    // The previous file takes its own name back, and the save fails with it.
+    const bool putBack = !fs::MoveReplacing(keptPath, path);
+    if (putBack)
+        return Fail("Не удалось сохранить прежний файл как '" + copyPath + "': " + fs::DescribeError(error.code));
+    // Not even that: the new file stays, and the previous one under the name
+    // it was kept under.
+    keptCopy = keptPath;
+    return true;
 }
 
 void BackupWriter::Discard() {
