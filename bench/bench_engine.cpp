@@ -110,6 +110,56 @@ bool AliasesDistinct(const std::vector<Item>& items) {
     return true;
 }
 
+// ---- putting a saved file in place ---------------------------------------
+
+// The platform steps a save takes after its last line, on a file of the
+// save's bytes written as the save writes them: the flush, the hard link that
+// keeps the previous file, and the two renames that put both in place.
+struct PlacingTimes {
+    double flush, link, renames;
+};
+
+PlacingTimes TimePlacing(const std::string& work, const std::string& bytes) {
+    const std::wstring file = LongPathOf(work + "\\bench-place.bkp"), fresh = file + L".~new", kept = file + L".~bak",
+                       copy = file + L".bak";
+    const DWORD replace = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    std::vector<double> flushes, links, renames;
+    for (int i = 0; i <= kRuns; ++i) {
+        HANDLE out = CreateFileW(fresh.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+        for (std::size_t at = 0; at < bytes.size(); at += 1 << 16) {
+            DWORD written = 0;
+            WriteFile(out, bytes.data() + at, static_cast<DWORD>(std::min<std::size_t>(1 << 16, bytes.size() - at)),
+                      &written, nullptr);
+        }
+        const double flush = Seconds([&] { FlushFileBuffers(out); });
+        CloseHandle(out);
+        // The first round only makes the previous file.
+        if (i == 0) {
+            MoveFileExW(fresh.c_str(), file.c_str(), replace);
+            continue;
+        }
+        flushes.push_back(flush);
+        links.push_back(Seconds([&] { CreateHardLinkW(kept.c_str(), file.c_str(), nullptr); }));
+        renames.push_back(Seconds([&] {
+            MoveFileExW(fresh.c_str(), file.c_str(), replace);
+            MoveFileExW(kept.c_str(), copy.c_str(), replace);
+        }));
+    }
+    return {Median(flushes), Median(links), Median(renames)};
+}
+
+std::string WholeFile(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    LARGE_INTEGER size{};
+    GetFileSizeEx(file, &size);
+    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+    DWORD got = 0;
+    if (!bytes.empty()) ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &got, nullptr);
+    CloseHandle(file);
+    bytes.resize(got);
+    return bytes;
+}
+
 // ---- dir /s /x ------------------------------------------------------------
 
 void RunDirCommand(const std::string& tree, const std::string& output) {
@@ -223,6 +273,15 @@ int main(int argc, char** argv) {
     Report("bare FindFirstFile/FindNextFile walk", walk, walk, "walk", saveItems);
     Report("bare wide walk, long-path form", wideWalk, wideWalk, "wide walk", saveItems);
     Report("engine Save", save, wideWalk, "wide walk", saveItems);
+    // Parts of the save above: what putting its file in place costs.
+    const std::string saved = WholeFile(work + "\\bench-save.bkp");
+    const PlacingTimes placing = TimePlacing(work, saved);
+    std::printf("%-44s %9.4f s  (%zu bytes)  %5.3fx wide walk\n", "  bare flush of a file of the save's size", placing.flush,
+                saved.size(), placing.flush / wideWalk);
+    std::printf("%-44s %9.4f s  %5.3fx wide walk\n", "  bare hard link of the previous file", placing.link,
+                placing.link / wideWalk);
+    std::printf("%-44s %9.4f s  %5.3fx wide walk\n", "  bare two renames into place", placing.renames,
+                placing.renames / wideWalk);
     double dir = MedianOf([&] { RunDirCommand(saveTree, work + "\\dir-listing.txt"); });
     Report("cmd /c dir /s /x > file", dir, walk, "walk", saveItems);
     std::printf("%-44s %5.2fx dir /s /x\n", "engine Save against dir /s /x", save / dir);
