@@ -35,12 +35,15 @@ void MainDialog::OnSave() {
     std::string chosen;
     const bool firstSave = !backupFileOpen;
     if (firstSave) {
-        chosen = AskFileToSave();
-        if (chosen.empty()) return;
+        if (!AskBackupFile(false, chosen)) return;
         engine.SetBackupPath(chosen);
     }
     if (Tell("Приступить к сохранению информациии о восстановлении?", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
+    // A save that fails shows the file on disk again, or nothing open
+    // when it was the first.
+    afterFailure = backupFileOpen ? AfterFailure::Reopen : AfterFailure::Reset;
+    reopenPath = engine.GetBackupPath();
     ShowOpenCaption(chosen.empty() ? engine.GetBackupPath() : chosen);
     backupFileOpen = true;
     EnableInputs(false);
@@ -50,24 +53,26 @@ void MainDialog::OnSave() {
     if (!engine.GetSaveInPlace()) ShowSaveTakenBack(firstSave);
 }
 
-// A save that did not put its file in place changed nothing on the disk:
-// the window shows again what the file holds, as after opening it, or, after
-// a first save, what it showed after New, keeping the directory and the
-// check box as they were set.
+// A save that did not put its file in place changed nothing on the disk,
+// and the engine holds again what the file holds: the window shows that, as
+// after opening the file, or after a first save what it shows after New.
+// The rows come from the model, not from reading the file again, which
+// another program may be holding open.
 void MainDialog::ShowSaveTakenBack(bool firstSave) {
     if (closeAfterCommand) return;
     const std::string path = engine.GetBackupPath();
     const bool stopped = engine.WasStopped();
     if (firstSave) {
-        const std::string directory = directoryPath;
-        const int subdirectories = includeSubdirectories;
         ResetView();
         ShowStatusText("");
-        ShowDirectory(directory);
-        includeSubdirectories = subdirectories;
-        subdirectoriesCheck.SetCheck(subdirectories);
     } else {
-        OpenBackupFile(path);
+        resultList.HoldChanges();
+        for (bool isFile : {false, true})
+            for (std::size_t i = 0; i < engine.GetEntryCount(isFile); ++i) resultList.AddRow(isFile, i, false);
+        resultList.ReleaseChanges();
+        ShowEngineSettings();
+        ShowStatusLine(engine.GetRootDir());
+        ShowStatusText(LoadedCounters());
     }
     Tell(std::string(stopped ? "Сохранение прервано" : "Сохранение не выполнено") + ". Файл '" + path +
              "' не изменён",
