@@ -1,6 +1,7 @@
 // Times the engine's jobs against the bare platform operations that do the
 // same work, all in one run:
-//   bench_engine.exe SAVE_TREE RENAME_TREE WORK_DIR [save,load,rename]
+//   bench_engine.exe SAVE_TREE RENAME_TREE WORK_DIR [save,compare,load,rename]
+// ("compare": dir /s /x, short paths, and the check of the intact tree).
 // Each figure is the median of RUNS runs.
 #include <windows.h>
 
@@ -240,7 +241,7 @@ void BareMoves(const std::vector<Item>& items, bool toShort, bool viaTemporary) 
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: bench_engine SAVE_TREE RENAME_TREE WORK_DIR [save,load,rename]\n");
+        std::fprintf(stderr, "usage: bench_engine SAVE_TREE RENAME_TREE WORK_DIR [save,compare,load,rename]\n");
         return 2;
     }
     const std::string saveTree = argv[1], renameTree = argv[2], work = argv[3];
@@ -253,23 +254,25 @@ int main(int argc, char** argv) {
     }
     std::printf("save tree: %ld items; rename tree: see below; runs: %d, medians\n\n", saveItems, kRuns);
 
-    const std::string sections = argc > 4 ? argv[4] : "save,load,rename";
+    const std::string sections = argc > 4 ? argv[4] : "save,compare,load,rename";
     auto wants = [&](const char* section) { return sections.find(section) != std::string::npos; };
 
     // Save against the bare walks, the ANSI one and the wide one the save makes
 // (the wide one taking turns with the save).
     double walk = MedianOf([&] { Walk(saveTree, nullptr); });
     NameBackup engine;
-    if (wants("save")) {
     engine.SetRootDir(saveTree);
     engine.SetBackupPath(work + "\\bench-save.bkp");
+    double wideWalk = 0, save = 0;
+    if (wants("save")) {
     const TwoMedians walkAndSave = MediansInTurns([&] { WideWalk(LongPathOf(saveTree)); }, [&] { engine.Save(true); },
                                                   [&] {
                                                       engine.Reset();
                                                       engine.SetRootDir(saveTree);
                                                       engine.SetBackupPath(work + "\\bench-save.bkp");
                                                   });
-    const double wideWalk = walkAndSave.first, save = walkAndSave.second;
+    wideWalk = walkAndSave.first;
+    save = walkAndSave.second;
     Report("bare FindFirstFile/FindNextFile walk", walk, walk, "walk", saveItems);
     Report("bare wide walk, long-path form", wideWalk, wideWalk, "wide walk", saveItems);
     Report("engine Save", save, wideWalk, "wide walk", saveItems);
@@ -282,6 +285,10 @@ int main(int argc, char** argv) {
                 placing.link / wideWalk);
     std::printf("%-44s %9.4f s  %5.3fx wide walk\n", "  bare two renames into place", placing.renames,
                 placing.renames / wideWalk);
+    }
+    if (wants("compare")) {
+    if (!wideWalk) wideWalk = MedianOf([&] { WideWalk(LongPathOf(saveTree)); });
+    if (!save) save = MedianOf([&] { engine.Save(true); });
     double dir = MedianOf([&] { RunDirCommand(saveTree, work + "\\dir-listing.txt"); });
     Report("cmd /c dir /s /x > file", dir, walk, "walk", saveItems);
     std::printf("%-44s %5.2fx dir /s /x\n", "engine Save against dir /s /x", save / dir);
