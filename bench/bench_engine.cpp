@@ -149,18 +149,6 @@ PlacingTimes TimePlacing(const std::string& work, const std::string& bytes) {
     return {Median(flushes), Median(links), Median(renames)};
 }
 
-std::string WholeFile(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    LARGE_INTEGER size{};
-    GetFileSizeEx(file, &size);
-    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
-    DWORD got = 0;
-    if (!bytes.empty()) ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &got, nullptr);
-    CloseHandle(file);
-    bytes.resize(got);
-    return bytes;
-}
-
 // ---- dir /s /x ------------------------------------------------------------
 
 void RunDirCommand(const std::string& tree, const std::string& output) {
@@ -277,7 +265,7 @@ int main(int argc, char** argv) {
     Report("bare wide walk, long-path form", wideWalk, wideWalk, "wide walk", saveItems);
     Report("engine Save", save, wideWalk, "wide walk", saveItems);
     // Parts of the save above: what putting its file in place costs.
-    const std::string saved = WholeFile(work + "\\bench-save.bkp");
+    const std::string saved = bench::ReadWholeFile(work + "\\bench-save.bkp");
     const PlacingTimes placing = TimePlacing(work, saved);
     std::printf("%-44s %9.4f s  (%zu bytes)  %5.3fx wide walk\n", "  bare flush of a file of the save's size", placing.flush,
                 saved.size(), placing.flush / wideWalk);
