@@ -113,25 +113,27 @@ bool AliasesDistinct(const std::vector<Item>& items) {
 
 // ---- putting a saved file in place ---------------------------------------
 
-// The platform steps a save takes after its last line, on a file of the
-// save's bytes written as the save writes them: the flush, the hard link that
-// keeps the previous file, and the two renames that put both in place.
+// The platform steps of a save's file, on the save's bytes: writing them in
+// pieces of 64 KiB as the save does, the flush, the hard link that keeps the
+// previous file, and the two renames that put both in place.
 struct PlacingTimes {
-    double flush, link, renames;
+    double writes, flush, link, renames;
 };
 
 PlacingTimes TimePlacing(const std::string& work, const std::string& bytes) {
     const std::wstring file = LongPathOf(work + "\\bench-place.bkp"), fresh = file + L".~new", kept = file + L".~bak",
                        copy = file + L".bak";
     const DWORD replace = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
-    std::vector<double> flushes, links, renames;
+    std::vector<double> writes, flushes, links, renames;
     for (int i = 0; i <= kRuns; ++i) {
         HANDLE out = CreateFileW(fresh.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
-        for (std::size_t at = 0; at < bytes.size(); at += 1 << 16) {
-            DWORD written = 0;
-            WriteFile(out, bytes.data() + at, static_cast<DWORD>(std::min<std::size_t>(1 << 16, bytes.size() - at)),
-                      &written, nullptr);
-        }
+        const double write = Seconds([&] {
+            for (std::size_t at = 0; at < bytes.size(); at += 1 << 16) {
+                DWORD written = 0;
+                WriteFile(out, bytes.data() + at, static_cast<DWORD>(std::min<std::size_t>(1 << 16, bytes.size() - at)),
+                          &written, nullptr);
+            }
+        });
         const double flush = Seconds([&] { FlushFileBuffers(out); });
         CloseHandle(out);
         // The first round only makes the previous file.
@@ -139,6 +141,7 @@ PlacingTimes TimePlacing(const std::string& work, const std::string& bytes) {
             MoveFileExW(fresh.c_str(), file.c_str(), replace);
             continue;
         }
+        writes.push_back(write);
         flushes.push_back(flush);
         links.push_back(Seconds([&] { CreateHardLinkW(kept.c_str(), file.c_str(), nullptr); }));
         renames.push_back(Seconds([&] {
@@ -146,7 +149,7 @@ PlacingTimes TimePlacing(const std::string& work, const std::string& bytes) {
             MoveFileExW(kept.c_str(), copy.c_str(), replace);
         }));
     }
-    return {Median(flushes), Median(links), Median(renames)};
+    return {Median(writes), Median(flushes), Median(links), Median(renames)};
 }
 
 // ---- dir /s /x ------------------------------------------------------------
@@ -267,8 +270,10 @@ int main(int argc, char** argv) {
     // Parts of the save above: what putting its file in place costs.
     const std::string saved = bench::ReadWholeFile(work + "\\bench-save.bkp");
     const PlacingTimes placing = TimePlacing(work, saved);
-    std::printf("%-44s %9.4f s  (%zu bytes)  %5.3fx wide walk\n", "  bare flush of a file of the save's size", placing.flush,
-                saved.size(), placing.flush / wideWalk);
+    std::printf("%-44s %9.4f s  (%zu bytes)  %5.3fx wide walk\n", "  bare writes of its bytes, 64 KiB each",
+                placing.writes, saved.size(), placing.writes / wideWalk);
+    std::printf("%-44s %9.4f s  %5.3fx wide walk\n", "  bare flush of them", placing.flush,
+                placing.flush / wideWalk);
     std::printf("%-44s %9.4f s  %5.3fx wide walk\n", "  bare hard link of the previous file", placing.link,
                 placing.link / wideWalk);
     std::printf("%-44s %9.4f s  %5.3fx wide walk\n", "  bare two renames into place", placing.renames,

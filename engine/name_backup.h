@@ -168,6 +168,7 @@ private:
     bool saveInPlace = false;
     BackupWriter writer;
     std::vector<NotSavedItem> notSaved;
+    std::string itemPath;  // the full path of the item a save records
     LoadStatus loadStatus = LoadStatus::NoFile;
     RenameOutcome outcome;
     fs::UpperCase upperCase;

@@ -180,7 +180,10 @@ void NameBackup::HandleItem(const std::string& dir, const fs::ListedItem& item, 
 // name is its own short name.
 void NameBackup::RecordItem(ItemKind kind, const std::string& dir, const fs::ListedItem& item) {
     const bool isDirectory = kind == ItemKind::Directory;
-    const std::string fullPath = paths::Join(dir, item.name);
+    // One buffer for every item's path: an allocation per item costs as much
+    // as the rest of recording it.
+    std::string& fullPath = itemPath;
+    fullPath.assign(dir).append(1, '\\').append(item.name);
     const std::string& shortName = item.alias.empty() ? item.name : item.alias;
     // The save's own new file is no item of the tree: it takes another name
     // once it is complete.
