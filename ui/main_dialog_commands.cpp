@@ -121,18 +121,14 @@ void MainDialog::RunRestore() {
     UpdateData(true);
     if (!OpenBackupFileFirst()) return;
     if (Tell("Приступить к восстановлению информациии?", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    restoredFiles = 0;
-    restoredDirectories = 0;
+    renamed = {};
     resultList.Clear();
     EnableInputs(false);
     RunEngine([&] { engine.Restore(); }, true);
-    if (engine.WasStopped()) {
-        ShowStatusLine("Восстановление прервано. В списке указаны файлы (каталоги), восстановить которые не удалось");
-        TellEnd("Восстановление прервано");
-        return;
-    }
-    ShowStatusLine("В списке указаны файлы (каталоги), восстановить которые не удалось");
-    TellEnd("Восстановление завершено");
+    const bool stopped = engine.WasStopped();
+    const char* listed = "В списке указаны файлы (каталоги), восстановить которые не удалось";
+    ShowStatusLine(stopped ? EndText(Job::Restore, true) + ". " + listed : listed);
+    TellEnd(EndText(Job::Restore, stopped));
 }
 
 // The restore's decisions, with no rename and no question: the list shows
@@ -142,23 +138,17 @@ void MainDialog::OnCheck() { RunCheck(); }
 void MainDialog::RunCheck() {
     UpdateData(true);
     if (!OpenBackupFileFirst()) return;
-    restoredFiles = 0;
-    restoredDirectories = 0;
-    checked = {};
+    renamed = {};
     resultList.Clear();
     EnableInputs(false);
     checking = true;
     RunEngine([&] { engine.Check(); }, true);
     checking = false;
-    ShowStatusText(CheckedCounters());
+    ShowStatusText(CountersText(Counters::Checked));
+    const bool stopped = engine.WasStopped();
     const char* listed = "В списке указаны файлы (каталоги), восстановить которые не удалось бы";
-    if (engine.WasStopped()) {
-        ShowStatusLine(std::string("Проверка прервана. ") + listed);
-        TellEnd("Проверка прервана");
-        return;
-    }
-    ShowStatusLine(listed);
-    TellEnd("Проверка завершена");
+    ShowStatusLine(stopped ? EndText(Job::Check, true) + ". " + listed : listed);
+    TellEnd(EndText(Job::Check, stopped));
 }
 
 void MainDialog::RunSpoil() {
@@ -170,7 +160,7 @@ void MainDialog::RunSpoil() {
         return;
     EnableInputs(false);
     RunEngine([&] { engine.Spoil(); }, true);
-    TellEnd(engine.WasStopped() ? "Порча прервана" : "Порча завершена");
+    TellEnd(EndText(Job::Spoil, engine.WasStopped()));
 }
 
 void MainDialog::OnNew() { ResetView(); }
@@ -188,8 +178,7 @@ void MainDialog::ClearView() {
     engine.Reset();
     ShowEngineSettings();
     ShowStatusLine("");
-    restoredFiles = 0;
-    restoredDirectories = 0;
+    renamed = {};
 }
 
 void MainDialog::EnableInputs(bool enable) {

@@ -130,7 +130,7 @@ TEST_CASE("spoil with the chord, then restore, puts every long name back") {
     CHECK(dialog.messages[1].type == (MB_YESNO | MB_ICONWARNING));
     CHECK_FALSE(saved.folder.Exists("tree\\Отчёт за год.txt"));
     CHECK_FALSE(saved.folder.Exists("tree\\Long Folder Name"));
-    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 1 (из 1) каталогов и 2 (из 2) файлов");
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 1 (из 1) каталогов и 2 (из 2) файлов, уже на месте 0");
     // Directories go last, by directory and long name.
     CHECK(ItemText(dialog, IDC_STATUS_LINE) == "Каталог: '" + saved.root + "\\Long Folder Name'");
     CHECK(ListRows(dialog).size() == 3);  // the loaded rows stay; nothing failed
@@ -142,7 +142,7 @@ TEST_CASE("spoil with the chord, then restore, puts every long name back") {
     CHECK(dialog.MessageTexts() == std::vector<std::string>{kConfirmRestore, kRestored});
     CHECK(saved.HasLongNames());
     CHECK(ListRows(dialog).empty());
-    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 1 (из 1) каталогов и 2 (из 2) файлов");
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 1 (из 1) каталогов и 2 (из 2) файлов, уже на месте 0");
     CHECK(ItemText(dialog, IDC_STATUS_LINE) == kFailuresListed);
 
     SUBCASE("a second spoil adds its failures on top and counts on") {
@@ -153,7 +153,8 @@ TEST_CASE("spoil with the chord, then restore, puts every long name back") {
         std::vector<ListRow> rows = ListRows(dialog);
         CHECK(rows.size() == 3);
         for (const ListRow& row : rows) CHECK((row.image == kFileFailed || row.image == kDirectoryFailed));
-        CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 2 (из 1) каталогов и 4 (из 2) файлов");
+        CHECK(ItemText(dialog, IDC_STATUS_TEXT) ==
+              "Восстановлено 2 (из 1) каталогов и 4 (из 2) файлов, уже на месте 0");
     }
 }
 
@@ -205,7 +206,7 @@ TEST_CASE("restore lists what failed with the failed images") {
     CHECK(rows[0].shortName == cyrillic->shortName);
     CHECK(rows[0].directory == saved.root);
     CHECK(rows[0].image == kFileFailed);
-    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 1 (из 1) каталогов и 1 (из 2) файлов");
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 1 (из 1) каталогов и 1 (из 2) файлов, уже на месте 0");
     CHECK(saved.folder.Exists("tree\\Long Folder Name\\Another Long File.txt"));
 }
 
@@ -224,6 +225,30 @@ TEST_CASE("a failed folder restore shows a folder row with its short name") {
     REQUIRE(folderRow != rows.end());
     CHECK(folderRow->longName == "Long Folder Name");
     CHECK(folderRow->shortName != folderRow->longName);
+    // The Cyrillic file kept its name: in place, not restored.
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 0 (из 1) каталогов и 0 (из 2) файлов, уже на месте 1");
+}
+
+TEST_CASE("a restore counts the items already in place apart from those it renamed") {
+    SavedTree saved;
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    dialog.filesToOpen = {saved.backup};
+    dialog.HoldSpoilChord();
+    Command(dialog, IDC_RESTORE);
+    dialog.keys.clear();
+    // One spoiled file gets its long name back by hand before the restore.
+    std::vector<ListRow> rows = ListRows(dialog);
+    auto cyrillic = std::find_if(rows.begin(), rows.end(),
+                                 [](const ListRow& row) { return row.longName == "Отчёт за год.txt"; });
+    REQUIRE(cyrillic != rows.end());
+    REQUIRE(MoveFileA((saved.root + "\\" + cyrillic->shortName).c_str(),
+                      (saved.root + "\\Отчёт за год.txt").c_str()));
+
+    Command(dialog, IDC_RESTORE);
+    CHECK(saved.HasLongNames());
+    CHECK(ListRows(dialog).empty());
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 1 (из 1) каталогов и 1 (из 2) файлов, уже на месте 1");
 }
 
 TEST_CASE("restore in the idle state asks for a file first") {
