@@ -184,7 +184,7 @@ TEST_CASE("the chord needs all four keys; anything missing restores") {
     }
 }
 
-TEST_CASE("restore lists what failed with the failed images") {
+TEST_CASE("a restore lists what failed and counts what was in place apart from what it renamed") {
     SavedTree saved;
     TestMainDialog dialog;
     REQUIRE(dialog.Create());
@@ -192,22 +192,34 @@ TEST_CASE("restore lists what failed with the failed images") {
     dialog.HoldSpoilChord();
     Command(dialog, IDC_RESTORE);
     dialog.keys.clear();
-    // The spoiled Cyrillic file goes away: its restore must fail.
+    // The spoiled Cyrillic file is changed by hand before the restore.
     std::vector<ListRow> loaded = ListRows(dialog);
     auto cyrillic = std::find_if(loaded.begin(), loaded.end(),
                                  [](const ListRow& row) { return row.longName == "Отчёт за год.txt"; });
     REQUIRE(cyrillic != loaded.end());
-    REQUIRE(DeleteFileA((saved.root + "\\" + cyrillic->shortName).c_str()));
+    const std::string spoiled = saved.root + "\\" + cyrillic->shortName;
 
-    Command(dialog, IDC_RESTORE);
-    std::vector<ListRow> rows = ListRows(dialog);
-    REQUIRE(rows.size() == 1);
-    CHECK(rows[0].longName == "Отчёт за год.txt");
-    CHECK(rows[0].shortName == cyrillic->shortName);
-    CHECK(rows[0].directory == saved.root);
-    CHECK(rows[0].image == kFileFailed);
-    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 1 (из 1) каталогов и 1 (из 2) файлов, уже на месте 0");
-    CHECK(saved.folder.Exists("tree\\Long Folder Name\\Another Long File.txt"));
+    SUBCASE("gone: its restore fails, with the failed image") {
+        REQUIRE(DeleteFileA(spoiled.c_str()));
+        Command(dialog, IDC_RESTORE);
+        std::vector<ListRow> rows = ListRows(dialog);
+        REQUIRE(rows.size() == 1);
+        CHECK(rows[0].longName == "Отчёт за год.txt");
+        CHECK(rows[0].shortName == cyrillic->shortName);
+        CHECK(rows[0].directory == saved.root);
+        CHECK(rows[0].image == kFileFailed);
+        CHECK(ItemText(dialog, IDC_STATUS_TEXT) ==
+              "Восстановлено 1 (из 1) каталогов и 1 (из 2) файлов, уже на месте 0");
+        CHECK(saved.folder.Exists("tree\\Long Folder Name\\Another Long File.txt"));
+    }
+    SUBCASE("back under its long name: in place, not counted as restored") {
+        REQUIRE(MoveFileA(spoiled.c_str(), (saved.root + "\\Отчёт за год.txt").c_str()));
+        Command(dialog, IDC_RESTORE);
+        CHECK(saved.HasLongNames());
+        CHECK(ListRows(dialog).empty());
+        CHECK(ItemText(dialog, IDC_STATUS_TEXT) ==
+              "Восстановлено 1 (из 1) каталогов и 1 (из 2) файлов, уже на месте 1");
+    }
 }
 
 TEST_CASE("a failed folder restore shows a folder row with its short name") {
@@ -227,28 +239,6 @@ TEST_CASE("a failed folder restore shows a folder row with its short name") {
     CHECK(folderRow->shortName != folderRow->longName);
     // The Cyrillic file kept its name: in place, not restored.
     CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 0 (из 1) каталогов и 0 (из 2) файлов, уже на месте 1");
-}
-
-TEST_CASE("a restore counts the items already in place apart from those it renamed") {
-    SavedTree saved;
-    TestMainDialog dialog;
-    REQUIRE(dialog.Create());
-    dialog.filesToOpen = {saved.backup};
-    dialog.HoldSpoilChord();
-    Command(dialog, IDC_RESTORE);
-    dialog.keys.clear();
-    // One spoiled file gets its long name back by hand before the restore.
-    std::vector<ListRow> rows = ListRows(dialog);
-    auto cyrillic = std::find_if(rows.begin(), rows.end(),
-                                 [](const ListRow& row) { return row.longName == "Отчёт за год.txt"; });
-    REQUIRE(cyrillic != rows.end());
-    REQUIRE(MoveFileA((saved.root + "\\" + cyrillic->shortName).c_str(),
-                      (saved.root + "\\Отчёт за год.txt").c_str()));
-
-    Command(dialog, IDC_RESTORE);
-    CHECK(saved.HasLongNames());
-    CHECK(ListRows(dialog).empty());
-    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 1 (из 1) каталогов и 1 (из 2) файлов, уже на месте 1");
 }
 
 TEST_CASE("restore in the idle state asks for a file first") {
