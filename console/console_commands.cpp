@@ -84,7 +84,13 @@ bool RootToSave(ConsoleStreams& streams, std::wstring typed, std::string& root) 
     return true;
 }
 
-// A file that is there must be a backup file: a save replaces it.
+bool IsEmptyFile(const std::string& file) {
+    fs::ReadOnlyFile opened;
+    return !opened.Open(file) && opened.Length() == 0;
+}
+
+// A save replaces the file at its path: only a backup file, or an empty
+// file, which loses nothing.
 bool MayReplace(ConsoleStreams& streams, const std::string& file, const std::wstring& typed) {
     if (!fs::FileExists(file)) return true;
     NameBackup probe;
@@ -94,7 +100,9 @@ bool MayReplace(ConsoleStreams& streams, const std::string& file, const std::wst
     case LoadStatus::NoFile:
     case LoadStatus::Backup: return true;
     case LoadStatus::Unreadable: streams.Problem(Quoted("Не удалось прочитать файл", typed)); return false;
-    case LoadStatus::NotBackup: break;
+    case LoadStatus::NotBackup:
+        if (IsEmptyFile(file)) return true;
+        break;
     }
     ConsoleText problem = Quoted("Файл", typed);
     problem.Words(" не является файлом восстановления: в нём нет заголовка. Записать на его место файл "

@@ -8,6 +8,7 @@
 
 #include "console_run.h"
 #include "console_tree.h"
+#include "engine/name_backup.h"
 #include "linux_trees.h"
 
 namespace {
@@ -49,6 +50,18 @@ TEST_CASE("save, check and restore give the window's totals in UTF-8, and exit 0
     ConsoleResult again = RunConsole({L"restore", Wide(tree.backup)});
     CHECK(again.exitCode == 0);
     CHECK(LinesOf(again.out).front() == Utf8("Восстановлено 0 (из 1) каталогов и 0 (из 2) файлов, уже на месте 3"));
+}
+
+TEST_CASE("a save replaces a backup file or an empty file") {
+    ConsoleTree tree;
+    support::WriteWholeFile(tree.backup, "");
+    CHECK(tree.Save().exitCode == 0);
+    CHECK(tree.Save().exitCode == 0);
+    NameBackup loaded;
+    loaded.SetBackupPath(tree.backup);
+    loaded.Load();
+    CHECK(loaded.GetLoadStatus() == LoadStatus::Backup);
+    CHECK(loaded.GetEntryCount(true) == 2);
 }
 
 TEST_CASE("a relative directory is saved as its absolute path, and /nosub records only what lies in it") {
