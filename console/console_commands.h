@@ -12,5 +12,8 @@ enum ExitCode : int {
 };
 
 ExitCode RunCommand(const Arguments& arguments, ConsoleStreams& streams);
+ExitCode RunSave(const Arguments& arguments, ConsoleStreams& streams);
+// Check and restore.
+ExitCode RunRename(const Arguments& arguments, ConsoleStreams& streams);
 // What /? shows.
 void WriteHelp(ConsoleStreams& streams);
