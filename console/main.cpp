@@ -7,6 +7,7 @@
 #include "console/arguments.h"
 #include "console/console_commands.h"
 #include "console/console_output.h"
+#include "texts/status_texts.h"
 
 namespace {
 
@@ -29,9 +30,9 @@ int wmain(int argc, wchar_t** argv) {
     try {
         return Run(std::vector<std::wstring>(argv + 1, argv + argc), streams);
     } catch (const std::bad_alloc&) {
-        streams.Problem(ConsoleText().Words("Команда не выполнена: недостаточно памяти."));
+        streams.Problem(ConsoleText().Words(kCommandOutOfMemory));
     } catch (...) {
-        streams.Problem(ConsoleText().Words("Команда не выполнена: внутренняя ошибка."));
+        streams.Problem(ConsoleText().Words(kCommandFailed));
     }
     return kCouldNotRun;
 }

@@ -40,3 +40,6 @@ std::string EndText(Job job, bool stopped) {
     }
     return stopped ? "Порча прервана" : "Порча завершена";
 }
+
+const char kCommandOutOfMemory[] = "Команда не выполнена: недостаточно памяти.";
+const char kCommandFailed[] = "Команда не выполнена: внутренняя ошибка.";

@@ -32,3 +32,6 @@ std::string CheckedCounters(const RenameTally& tally);
 enum class Job { Save, Restore, Check, Spoil };
 // "Сохранение завершено", "Восстановление прервано" and the like.
 std::string EndText(Job job, bool stopped);
+// A command that ended with an exception: memory ran out, or anything else.
+extern const char kCommandOutOfMemory[];
+extern const char kCommandFailed[];
