@@ -2,6 +2,7 @@
 // The engine: the model of a tree's names and the jobs on it (save, load,
 // restore, spoil, and a check of what a restore would do). Strings are
 // narrow bytes of the system's ANSI code page.
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -78,8 +79,9 @@ public:
     // Makes every decision Restore would make now, and renames nothing.
     void Check();
 
-    // Asked between reports: the running save, restore, spoil or check stops
-    // before its next item.
+    // Asked between reports, or from another thread (a console's Ctrl+C
+    // handler): the running save, restore, spoil or check stops before its
+    // next item.
     void RequestStop();
     bool WasStopped() const;
 
@@ -163,7 +165,7 @@ private:
 
     std::vector<ModelPart> parts;
     std::size_t reportedIndex = 0;
-    bool stopRequested = false;
+    std::atomic<bool> stopRequested{false};
     bool stopped = false;
     bool saveInPlace = false;
     BackupWriter writer;

@@ -1,6 +1,7 @@
 // The commands of the main window: Load, Restore (and the hidden spoil
 // flow), New and Exit, and what they share with Save.
 #include "res/resource.h"
+#include "texts/status_texts.h"
 #include "ui/main_dialog.h"
 #include "ui/program_boxes.h"
 #include "win/code_page.h"
@@ -104,9 +105,7 @@ bool MainDialog::TellLoadProblem(const std::string& path) {
 // stays possible.
 bool MainDialog::TellIncompleteFile(const std::string& path) {
     if (engine.GetLoadStatus() != LoadStatus::IncompleteBackup) return false;
-    Tell("Файл восстановления '" + path + "' неполон: он обрезан или повреждён. В нём " +
-             std::to_string(engine.GetDirCount()) + " каталогов и " + std::to_string(engine.GetFileCount()) +
-             " файлов; восстановить можно только их.",
+    Tell("Файл восстановления '" + path + "' " + IncompleteFileText(engine.GetDirCount(), engine.GetFileCount()),
          MB_ICONWARNING);
     return true;
 }
@@ -164,20 +163,19 @@ void MainDialog::RunRestore() {
     UpdateData(true);
     if (!OpenBackupFileFirst()) return;
     if (Tell("Приступить к восстановлению информациии?", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    restoredFiles = 0;
-    restoredDirectories = 0;
+    renamed = {};
     resultList.Clear();
     EnableInputs(false);
     RunEngine([&] { engine.Restore(); }, true);
+    const char* listed = "В списке указаны файлы (каталоги), восстановить которые не удалось";
     if (engine.WasStopped()) {
-        ShowStatusLine("Восстановление прервано. В списке указаны файлы (каталоги), восстановить которые не удалось");
-        TellEnd("Восстановление прервано");
+        ShowStatusLine(EndText(Job::Restore, true) + ". " + listed);
+        TellEnd(EndText(Job::Restore, true));
         return;
     }
     // The list holds only what failed.
-    ShowStatusLine(resultList.RowCount() == 0 ? "Все файлы и каталоги восстановлены"
-                                              : "В списке указаны файлы (каталоги), восстановить которые не удалось");
-    TellEnd("Восстановление завершено");
+    ShowStatusLine(resultList.RowCount() == 0 ? "Все файлы и каталоги восстановлены" : listed);
+    TellEnd(EndText(Job::Restore, false));
 }
 
 // The restore's decisions, with no rename and no question: the list shows
@@ -187,23 +185,17 @@ void MainDialog::OnCheck() { RunCheck(); }
 void MainDialog::RunCheck() {
     UpdateData(true);
     if (!OpenBackupFileFirst()) return;
-    restoredFiles = 0;
-    restoredDirectories = 0;
-    checked = {};
+    renamed = {};
     resultList.Clear();
     EnableInputs(false);
     checking = true;
     RunEngine([&] { engine.Check(); }, true);
     checking = false;
-    ShowStatusText(CheckedCounters());
+    ShowStatusText(CountersText(Counters::Checked));
+    const bool stopped = engine.WasStopped();
     const char* listed = "В списке указаны файлы (каталоги), восстановить которые не удалось бы";
-    if (engine.WasStopped()) {
-        ShowStatusLine(std::string("Проверка прервана. ") + listed);
-        TellEnd("Проверка прервана");
-        return;
-    }
-    ShowStatusLine(listed);
-    TellEnd("Проверка завершена");
+    ShowStatusLine(stopped ? EndText(Job::Check, true) + ". " + listed : listed);
+    TellEnd(EndText(Job::Check, stopped));
 }
 
 void MainDialog::RunSpoil() {
@@ -215,7 +207,7 @@ void MainDialog::RunSpoil() {
         return;
     EnableInputs(false);
     RunEngine([&] { engine.Spoil(); }, true);
-    TellEnd(engine.WasStopped() ? "Порча прервана" : "Порча завершена");
+    TellEnd(EndText(Job::Spoil, engine.WasStopped()));
 }
 
 void MainDialog::OnNew() {
@@ -236,8 +228,7 @@ void MainDialog::ClearView() {
     engine.Reset();
     ShowEngineSettings();
     ShowStatusLine("");
-    restoredFiles = 0;
-    restoredDirectories = 0;
+    renamed = {};
 }
 
 // A disabled control that had the focus leaves the window without one:

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/path_rules.h"
+#include "texts/status_texts.h"
 #include "ui/main_dialog.h"
 #include "win/code_page.h"
 
@@ -72,11 +73,9 @@ void MainDialog::ShowSaveTakenBack(bool firstSave) {
         resultList.ReleaseChanges();
         ShowEngineSettings();
         ShowStatusLine(engine.GetRootDir());
-        ShowStatusText(LoadedCounters());
+        ShowStatusText(CountersText(Counters::Loaded));
     }
-    Tell(std::string(stopped ? "Сохранение прервано" : "Сохранение не выполнено") + ". Файл '" + path +
-             "' не изменён",
-         stopped ? MB_ICONINFORMATION : MB_ICONWARNING);
+    Tell(SaveTakenBackText(stopped) + ". Файл '" + path + "' не изменён", stopped ? MB_ICONINFORMATION : MB_ICONWARNING);
 }
 
 bool MainDialog::DirectoryToSave(std::string& root) {

@@ -50,7 +50,8 @@ void RunCommandFlow(WindowDriver& driver) {
           "restore boxes, got: " + driver.LastBoxText());
     Check(work.HasLongNames(), "the restore put the long names back");
     Check(driver.ListCount() == 0, "no restore failed");
-    Check(driver.Text(1004) == "Восстановлено 1 (из 1) каталогов и 2 (из 2) файлов", "counters: " + driver.Text(1004));
+    Check(driver.Text(1004) == "Восстановлено 1 (из 1) каталогов и 2 (из 2) файлов, уже на месте 0",
+          "counters: " + driver.Text(1004));
 
     driver.PressControlKey('N');
     Check(driver.Caption() == "Tolvaan", "Ctrl+N runs New: " + driver.Caption());
