@@ -56,7 +56,8 @@ void MainDialog::OnSave() {
 
 // A save that did not put its file in place changed nothing on the disk,
 // and the engine holds again what the file holds: the window shows that, as
-// after opening the file, or after a first save what it shows after New.
+// after opening the file, or after a first save what it shows after New,
+// but for the folder the user chose.
 // The rows come from the model, not from reading the file again, which
 // another program may be holding open.
 void MainDialog::ShowSaveTakenBack(bool firstSave) {
@@ -64,7 +65,14 @@ void MainDialog::ShowSaveTakenBack(bool firstSave) {
     const std::string path = engine.GetBackupPath();
     const bool stopped = engine.WasStopped();
     if (firstSave) {
+        // The folder and the check box stay as the user set them, for
+        // another try.
+        const std::string directory = directoryPath;
+        const int subdirectories = includeSubdirectories;
         ResetView();
+        ShowDirectory(directory);
+        includeSubdirectories = subdirectories;
+        subdirectoriesCheck.SetCheck(subdirectories);
         ShowStatusText("");
     } else {
         resultList.HoldChanges();

@@ -52,10 +52,11 @@ bool Shown(const RecordingMainDialog& dialog, const std::string& text) {
 
 }  // namespace
 
-TEST_CASE("Escape during a first save asks, and Yes stops it: no file, and the window as after New") {
+TEST_CASE("Escape during a first save asks, and Yes stops it: no file, and the window as after New but for the folder") {
     ManyFilesWindow window(60);
     TestMainDialog& dialog = window.dialog;
     const TempFolder& folder = window.folder;
+    SendDlgItemMessageA(dialog.Handle(), IDC_SUBDIRECTORIES, BM_CLICK, 0, 0);
     PostMessageA(dialog.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
     Command(dialog, IDC_SAVE);
     const std::string backup = folder / "many.bkp";
@@ -71,10 +72,9 @@ TEST_CASE("Escape during a first save asks, and Yes stops it: no file, and the w
     CHECK(TextOf(dialog.Handle()) == "Tolvaan");
     CHECK_FALSE(dialog.IsBackupFileOpen());
     for (int id : {IDC_DIRECTORY, IDC_SUBDIRECTORIES, IDC_BROWSE, IDC_LOAD}) CHECK(IsItemEnabled(dialog, id));
-    CHECK(ItemText(dialog, IDC_DIRECTORY) == "c:\\");
-    CHECK(IsChecked(dialog, IDC_SUBDIRECTORIES));
-    // Another try asks for a file again.
-    SetDirectory(dialog, folder / "many");
+    CHECK(ItemText(dialog, IDC_DIRECTORY) == folder / "many");
+    CHECK_FALSE(IsChecked(dialog, IDC_SUBDIRECTORIES));
+    // Another try, with the folder as it stands, asks for a file again.
     dialog.filesToSave = {backup};
     dialog.messages.clear();
     Command(dialog, IDC_SAVE);
