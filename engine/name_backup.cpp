@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/backup_line.h"
+#include "engine/backup_marks.h"
 #include "engine/backup_reader.h"
 #include "engine/model_facts.h"
 #include "engine/renamer.h"
@@ -11,6 +12,14 @@ namespace {
 
 const char kDefaultBackupPath[] = "Save.bkp";
 const char kDefaultRootDir[] = "c:\\";
+
+LoadStatus StatusOf(SaveMarks::Verdict verdict) {
+    switch (verdict) {
+    case SaveMarks::Verdict::Complete: return LoadStatus::CompleteBackup;
+    case SaveMarks::Verdict::Incomplete: return LoadStatus::IncompleteBackup;
+    default: return LoadStatus::Backup;
+    }
+}
 
 }  // namespace
 
@@ -53,6 +62,7 @@ void NameBackup::RequestStop() { stopRequested = true; }
 bool NameBackup::WasStopped() const { return stopped; }
 std::size_t NameBackup::GetNotSavedCount() const { return notSaved.size(); }
 const NotSavedItem& NameBackup::GetNotSaved(std::size_t index) const { return notSaved[index]; }
+bool NameBackup::GetSaveInPlace() const { return saveInPlace; }
 bool NameBackup::GetWriteFailed() const { return writer.Failed(); }
 const std::string& NameBackup::GetWriteFailureReason() const { return writer.FailureReason(); }
 const std::string& NameBackup::GetKeptCopyPath() const { return writer.KeptCopy(); }
@@ -76,16 +86,21 @@ void NameBackup::Load() {
         if (error.kind != fs::ErrorKind::NotFound) loadStatus = LoadStatus::Unreadable;
     } else {
         loadStatus = LoadStatus::NotBackup;
-        ReadBackupLines(file, [this](std::string_view line) { ParseLine(line); });
+        SaveMarks marks;
+        ReadBackupLines(file, [&](const BackupLine& line) {
+            const BackupFields fields = SplitBackupLine(line.text);
+            if (marks.Admit(line, fields)) ParseLine(fields);
+            return true;
+        });
+        if (loadStatus == LoadStatus::Backup) loadStatus = StatusOf(marks.Result());
     }
     if (parts.back().hasRoot) parts.back().root = rootDir;
     if (owner) owner->OnLoadFinished();
 }
 
-void NameBackup::ParseLine(std::string_view line) {
-    BackupFields fields = SplitBackupLine(line);
-    const bool isFile = fields.kind == "File";
-    const bool isDir = fields.kind == "Dir";
+void NameBackup::ParseLine(const BackupFields& fields) {
+    const bool isFile = fields.kind == backup_words::kFile;
+    const bool isDir = fields.kind == backup_words::kDir;
     if (isFile || isDir) {
         // In the list before the report, so that the owner can refer to it;
         // the counters below count it only after the report.
@@ -94,12 +109,12 @@ void NameBackup::ParseLine(std::string_view line) {
         reportedIndex = list.size() - 1;
         const NameEntry& entry = list.back();
         if (owner) owner->OnEntryLoaded(entry.longName, entry.shortName, entry.directory, isFile);
-    } else if (fields.kind == "Info") {
+    } else if (fields.kind == backup_words::kInfo) {
         loadStatus = LoadStatus::Backup;
-        if (fields.Key() == "Root") {
+        if (fields.Key() == backup_words::kRoot) {
             rootDir = std::string(fields.Value());
             parts.back().hasRoot = true;
-        } else if (fields.Key() == "SubDir") {
+        } else if (fields.Key() == backup_words::kSubDir) {
             includeSubdirs = fields.Value() == "1";
         }
     }

@@ -10,6 +10,7 @@ set(TOLVAAN_ENGINE_PORTABLE_SOURCES
     model_facts.cpp
     renamer.cpp
     backup_line.cpp
+    backup_marks.cpp
     backup_reader.cpp
     date_time_stamps.cpp
 )
