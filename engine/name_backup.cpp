@@ -5,6 +5,7 @@
 #include "engine/backup_line.h"
 #include "engine/backup_reader.h"
 #include "engine/model_facts.h"
+#include "engine/path_rules.h"
 #include "engine/renamer.h"
 
 namespace {
@@ -28,6 +29,7 @@ void NameBackup::Reset() {
     includeSubdirs = true;
     backupPath = kDefaultBackupPath;
     rootDir = kDefaultRootDir;
+    targetDir.clear();
     files.clear();
     fileFailures.clear();
     directories.clear();
@@ -40,6 +42,16 @@ std::string NameBackup::GetRootDir() const { return rootDir; }
 void NameBackup::SetRootDir(std::string dir) { rootDir = std::move(dir); }
 std::string NameBackup::GetBackupPath() const { return backupPath; }
 void NameBackup::SetBackupPath(std::string path) { backupPath = std::move(path); }
+
+void NameBackup::SetTargetDir(std::wstring dir) {
+    if (!dir.empty() && !paths::LooksAbsolute(dir)) dir = fs::FullPath(dir);
+    // "X:\" is the drive's root, like "X:"; any other trailing separator goes.
+    dir = paths::AsDirectory(std::move(dir));
+    if (dir.size() > 2 && dir.back() == L'\\') dir.pop_back();
+    targetDir = std::move(dir);
+}
+
+const std::wstring& NameBackup::GetTargetDir() const { return targetDir; }
 int NameBackup::GetDirCount() const { return dirCount; }
 int NameBackup::GetFileCount() const { return fileCount; }
 bool NameBackup::GetIncludeSubdirs() const { return includeSubdirs; }
@@ -69,6 +81,9 @@ void NameBackup::Load() {
     directories.clear();
     directoryFailures.clear();
     parts.assign(1, ModelPart{0, 0, false, {}});
+    targetDir.clear();
+    hasRoot8 = false;
+    root8.clear();
     loadStatus = LoadStatus::NoFile;
     if (owner) owner->OnLoadStarted();
     fs::ReadOnlyFile file;
@@ -78,19 +93,27 @@ void NameBackup::Load() {
         loadStatus = LoadStatus::NotBackup;
         ReadBackupLines(file, [this](std::string_view line) { ParseLine(line); });
     }
-    if (parts.back().hasRoot) parts.back().root = rootDir;
+    if (hasRoot8) {
+        parts.back().hasRoot = true;
+        parts.back().root = RecordedRoot{root8, true};
+    } else if (parts.back().hasRoot) {
+        parts.back().root = RecordedRoot{rootDir, false};
+    }
     if (owner) owner->OnLoadFinished();
 }
 
 void NameBackup::ParseLine(std::string_view line) {
     BackupFields fields = SplitBackupLine(line);
-    const bool isFile = fields.kind == "File";
-    const bool isDir = fields.kind == "Dir";
+    // "Dir8" and "File8" hold their names in UTF-8.
+    const bool utf8 = fields.kind == "File8" || fields.kind == "Dir8";
+    const bool isFile = fields.kind == "File" || fields.kind == "File8";
+    const bool isDir = fields.kind == "Dir" || fields.kind == "Dir8";
     if (isFile || isDir) {
         // In the list before the report, so that the owner can refer to it;
         // the counters below count it only after the report.
         std::vector<NameEntry>& list = isFile ? files : directories;
-        list.push_back(NameEntry{std::string(fields.longName), std::string(fields.shortName), std::string(fields.directory)});
+        list.push_back(NameEntry{std::string(fields.longName), std::string(fields.shortName),
+                                 std::string(fields.directory), utf8});
         reportedIndex = list.size() - 1;
         const NameEntry& entry = list.back();
         if (owner) owner->OnEntryLoaded(entry.longName, entry.shortName, entry.directory, isFile);
@@ -99,6 +122,9 @@ void NameBackup::ParseLine(std::string_view line) {
         if (fields.Key() == "Root") {
             rootDir = std::string(fields.Value());
             parts.back().hasRoot = true;
+        } else if (fields.Key() == "Root8") {
+            root8 = std::string(fields.Value());
+            hasRoot8 = true;
         } else if (fields.Key() == "SubDir") {
             includeSubdirs = fields.Value() == "1";
         }
@@ -118,8 +144,8 @@ void NameBackup::Check() { RenameModel(RenameMode::Check); }
 void NameBackup::RenameModel(RenameMode mode) {
     stopRequested = false;
     stopped = false;
-    const ModelFacts facts(directories, files, upperCase);
-    Renamer renamer(mode, upperCase, facts);
+    const ModelFacts facts(directories, files, fold);
+    Renamer renamer(mode, fold, facts, targetDir);
     auto attempt = [&](bool isFile, std::size_t index) {
         return renamer.Attempt(GetEntry(isFile, index), isFile, index, RootOf(isFile, index));
     };
@@ -131,7 +157,7 @@ void NameBackup::RenameModel(RenameMode mode) {
 
 // The root of the file the entry came from: entries of a load share the
 // loaded file's root, those of a save the root it scanned.
-const std::string* NameBackup::RootOf(bool isFile, std::size_t index) const {
+const RecordedRoot* NameBackup::RootOf(bool isFile, std::size_t index) const {
     for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
         if (index >= (isFile ? part->firstFile : part->firstDirectory))
             return part->hasRoot ? &part->root : nullptr;

@@ -65,6 +65,7 @@ make)
     mkdir -p "$dir"
     for n in 1 2 3; do make_links "$dir/links-$n"; done
     make_names "$dir/names"
+    make_names "$dir/wide-names"
     make_case_pair "$dir/case-pair"
     make_full_disk "$dir/full"
     ;;

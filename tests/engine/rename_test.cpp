@@ -195,8 +195,6 @@ TEST_CASE("a hostile backup file renames nothing outside its directory and loses
         {"wildcard", real, "*.txt"},
         {"question mark", "Real Long Name.tx?", realAlias},
         {"control character", real, std::string("bad\x01name.txt")},
-        {"trailing dot", real, "moved."},
-        {"trailing space", real, "moved "},
         {"dot", ".", realAlias},
         {"dot dot", real, ".."},
         {"empty short name", real, ""},

@@ -26,12 +26,15 @@ ReferenceModel ReadReference(const std::string& bytes) {
         std::string line = bytes.substr(start, lf - start);
         start = lf + 1;
         std::string kind = Field(line, 0);
-        if (kind == "File" || kind == "Dir") {
-            out.entries.push_back((kind == "File" ? "F|" : "D|") + Field(line, 1) + "|" + Field(line, 2) + "|" +
-                                  Field(line, 3));
+        if (kind == "File" || kind == "Dir" || kind == "File8" || kind == "Dir8") {
+            const std::string tag = kind.substr(0, 1) + (kind.back() == '8' ? "8" : "");
+            out.entries.push_back(tag + "|" + Field(line, 1) + "|" + Field(line, 2) + "|" + Field(line, 3));
         } else if (kind == "Info" && Field(line, 1) == "Root") {
             out.hasRoot = true;
             out.root = Field(line, 2);
+        } else if (kind == "Info" && Field(line, 1) == "Root8") {
+            out.hasRoot8 = true;
+            out.root8 = Field(line, 2);
         } else if (kind == "Info" && Field(line, 1) == "SubDir") {
             out.subdirsLine = true;
             out.subdirs = Field(line, 2) == "1";
