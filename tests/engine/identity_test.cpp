@@ -110,6 +110,64 @@ TEST_CASE_FIXTURE(ObservedEngine, "a case-only pair keeps both files and their b
     CHECK(Snapshot(tree) == before);
 }
 
+TEST_CASE_FIXTURE(ObservedEngine, "folders whose names differ only in case: each item is found in its own, and every report is true") {
+    const std::string tree = LinuxTree("case-folders\\tree");
+    TempDir out;
+    const auto before = Snapshot(tree);
+    REQUIRE(before.size() == 8);
+    Save(tree, out / "folders.bkp", true);
+    REQUIRE(engine.GetEntryCount(false) == 4);
+    REQUIRE(engine.GetEntryCount(true) == 4);
+
+    // The folders share their aliases by pairs: refused. Their files are
+    // renamed, each in its own folder.
+    Renames spoil = RenamesOf(&NameBackup::Spoil);
+    REQUIRE(spoil.outcomes.size() == 8);
+    for (std::size_t i = 0; i < spoil.outcomes.size(); ++i) {
+        CAPTURE(spoil.texts[i]);
+        const bool isFile = spoil.texts[i].rfind("rename file ", 0) == 0;
+        CHECK(spoil.outcomes[i].kind == (isFile ? Kind::Renamed : Kind::Failed));
+        if (!isFile) CHECK(spoil.outcomes[i].reason == Reason::Ambiguous);
+    }
+    const auto spoiled = Snapshot(tree);
+    CHECK(spoiled.size() == 8);
+    for (const auto& [path, content] : spoiled)
+        if (content != "<dir>") CHECK_MESSAGE(path.find("Inner Long Name.txt") == std::string::npos, path);
+
+    // The check foresees the restore; the restore brings back every file;
+    // afterwards both say that every name is in place.
+    Renames check = RenamesOf(&NameBackup::Check);
+    Renames restore = RenamesOf(&NameBackup::Restore);
+    REQUIRE(check.outcomes.size() == restore.outcomes.size());
+    for (std::size_t i = 0; i < restore.outcomes.size(); ++i) {
+        CAPTURE(restore.texts[i]);
+        CHECK(check.texts[i] == restore.texts[i]);
+        const bool isFile = restore.texts[i].rfind("rename file ", 0) == 0;
+        CHECK(restore.outcomes[i].kind == (isFile ? Kind::Renamed : Kind::AlreadyInPlace));
+        CHECK(check.outcomes[i].kind == (isFile ? Kind::WouldRename : Kind::AlreadyInPlace));
+    }
+    CHECK(Snapshot(tree) == before);
+    for (auto pass : {&NameBackup::Check, &NameBackup::Restore})
+        for (const RenameOutcome& o : RenamesOf(pass).outcomes) CHECK(o.kind == Kind::AlreadyInPlace);
+}
+
+TEST_CASE("an entry whose directory names neither of two folders that differ only in case is refused") {
+    const std::string tree = LinuxTree("case-folders\\tree");
+    const auto before = Snapshot(tree);
+    const std::string inner = "Inner Long Name.txt";
+    const std::string alias = AliasOf(tree + "\\Case Folder Long\\" + inner);
+    TempDir files;
+    WriteFile(files / "neither.bkp", BackupBytes(tree, "File\t" + inner + "\t" + alias + "\t" + tree + "\\CASE FOLDER LONG\n"));
+    ObservedEngine observed;
+    observed.Load(files / "neither.bkp");
+    for (auto pass : {&NameBackup::Spoil, &NameBackup::Check, &NameBackup::Restore}) {
+        Renames renames = observed.RenamesOf(pass);
+        REQUIRE(renames.outcomes.size() == 1);
+        CHECK(renames.outcomes[0].reason == Reason::Ambiguous);
+    }
+    CHECK(Snapshot(tree) == before);
+}
+
 TEST_CASE_FIXTURE(ObservedEngine, "links are never renamed or followed: nothing outside the tree moves") {
     const std::string top = LinuxTree("links-1");
     const std::string tree = top + "\\tree";

@@ -51,6 +51,16 @@ make_case_pair() {
     echo upper >"$1/tree/README.html"
 }
 
+# Two folders whose names differ only in case, twice (Latin and Cyrillic),
+# each holding a file of one name.
+make_case_folders() {
+    local name
+    for name in 'Case Folder Long' 'case folder long' 'Папка Ёжика' 'папка ёжика'; do
+        mkdir -p "$1/tree/$name"
+        echo "$name" >"$1/tree/$name/Inner Long Name.txt"
+    done
+}
+
 # A 64 KiB disk: the backup file fills it.
 make_full_disk() {
     mkdir -p "$1"
@@ -67,6 +77,7 @@ make)
     make_names "$dir/names"
     make_names "$dir/wide-names"
     make_case_pair "$dir/case-pair"
+    make_case_folders "$dir/case-folders"
     make_full_disk "$dir/full"
     ;;
 remove)
