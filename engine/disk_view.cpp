@@ -99,7 +99,8 @@ DirectoryState& DiskView::Directory(const std::wstring& path, const fs::Location
     } else {
         fs::ListedItem listed;
         while (listing.Next(listed))
-            items.push_back({listed.name, listed.alias, listed.isDirectory, listed.isLink, true, listed.name});
+            items.push_back(
+                {listed.name, listed.alias, listed.isDirectory, listed.isLink, true, listed.name, listed.id});
     }
     state.Fill(std::move(items));
     return state;

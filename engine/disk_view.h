@@ -5,6 +5,7 @@
 // (aliases collide; only an item's own name says which item is meant)
 // without a lookup of its own. Directories are known by where they really
 // are, so that two folders whose names differ only in case are two.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -20,6 +21,7 @@ struct DiskItem {
     bool aliasKnown = true;
     // The name on disk, which a check's planned rename leaves as it was.
     std::wstring diskName;
+    std::uint64_t id = 0;  // as the listing gives it: a link has its target's
 };
 
 // Found items: an index into `items`, or one of these.

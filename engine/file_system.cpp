@@ -12,8 +12,11 @@
 
 namespace fs {
 
+// Blocks of entries as the system hands them out, and where the next one is.
 struct DirectoryListing::FindData {
-    WIN32_FIND_DATAW data;
+    std::vector<char> block = std::vector<char>(1 << 16);
+    std::size_t next = 0;
+    bool haveEntry = false;
 };
 
 namespace {
@@ -107,10 +110,6 @@ Error ErrorOf(DWORD code) {
 
 Error LastError() { return ErrorOf(GetLastError()); }
 
-bool IsDots(const wchar_t* name) {
-    return (name[0] == L'.' && name[1] == L'\0') || (name[0] == L'.' && name[1] == L'.' && name[2] == L'\0');
-}
-
 // The item's own name in the system's namespace, which names its volume
 // ("\??\C:\..." under Wine, "\Device\HarddiskVolume2\..." on Windows): the
 // name it bears now, and where it really is. (GetFinalPathNameByHandleW
@@ -133,38 +132,61 @@ Error LocationOf(HANDLE handle, Location& location) {
 
 }  // namespace
 
+// Opens the directory and reads its entries in large blocks, with their ids.
 DirectoryListing::DirectoryListing(const std::wstring& dir) : current(new FindData) {
-    std::wstring pattern = LongPath(dir);
-    if (pattern.empty() || pattern.back() != L'\\') pattern += L'\\';
-    pattern += L'*';
-    HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoStandard, &current->data, FindExSearchNameMatch,
-                                   nullptr, 0);
-    if (find == INVALID_HANDLE_VALUE) {
+    HANDLE opened = CreateFileW(LongPath(dir).c_str(), FILE_LIST_DIRECTORY | SYNCHRONIZE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
         openError = LastError();
         if (!openError) openError = {ErrorKind::Other, 0};
         return;
     }
-    handle = find;
-    haveCurrent = true;
+    handle = opened;
+    if (!ReadBlock(true) && openError) {
+        CloseHandle(opened);
+        handle = nullptr;
+    }
 }
 
 DirectoryListing::~DirectoryListing() {
-    if (handle) FindClose(static_cast<HANDLE>(handle));
+    if (handle) CloseHandle(static_cast<HANDLE>(handle));
     delete current;
 }
 
+// False at the end, or (first block) with `openError` when the item is no
+// directory to list.
+bool DirectoryListing::ReadBlock(bool first) {
+    current->next = 0;
+    current->haveEntry = GetFileInformationByHandleEx(static_cast<HANDLE>(handle),
+                                                      first ? FileIdBothDirectoryRestartInfo : FileIdBothDirectoryInfo,
+                                                      current->block.data(), static_cast<DWORD>(current->block.size()));
+    if (current->haveEntry || !first) return current->haveEntry;
+    const DWORD code = GetLastError();
+    // A file opens as well as a directory; only the listing tells them apart.
+    if (code == ERROR_INVALID_PARAMETER || code == ERROR_DIRECTORY) openError = {ErrorKind::Unreachable, ERROR_DIRECTORY};
+    else if (code != ERROR_NO_MORE_FILES) openError = ErrorOf(code);
+    return false;
+}
+
 bool DirectoryListing::Next(ListedItem& item) {
-    while (haveCurrent) {
-        const WIN32_FIND_DATAW& data = current->data;
-        const bool skip = IsDots(data.cFileName);
-        if (!skip) {
-            item.name.assign(data.cFileName);
-            item.alias.assign(data.cAlternateFileName);
-            item.isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-            item.isLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    while (handle && current->haveEntry) {
+        const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(current->block.data() + current->next);
+        const std::wstring_view name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
+        const bool dots = name == L"." || name == L"..";
+        if (!dots) {
+            item.name.assign(name);
+            item.alias.assign(entry->ShortName, entry->ShortNameLength / sizeof(wchar_t));
+            item.isDirectory = (entry->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            item.isLink = (entry->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+            item.id = static_cast<std::uint64_t>(entry->FileId.QuadPart);
         }
-        haveCurrent = FindNextFileW(static_cast<HANDLE>(handle), &current->data) != FALSE;
-        if (!skip) return true;
+        // The entry lives in the block: the next block only after it is read.
+        if (entry->NextEntryOffset)
+            current->next += entry->NextEntryOffset;
+        else
+            ReadBlock(false);
+        if (!dots) return true;
     }
     return false;
 }
@@ -189,13 +211,6 @@ Error OpenItem::Open(const std::wstring& path) {
     if (opened == INVALID_HANDLE_VALUE) return LastError();
     handle = opened;
     return {};
-}
-
-bool OpenItem::IsLink() const {
-    FILE_BASIC_INFO info;
-    if (!handle || !GetFileInformationByHandleEx(static_cast<HANDLE>(handle), FileBasicInfo, &info, sizeof info))
-        return false;
-    return (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 Error OpenItem::Locate(Location& location) const {

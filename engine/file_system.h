@@ -44,6 +44,8 @@ struct ListedItem {
     std::wstring alias;  // its short name; empty when the name is its own short name
     bool isDirectory = false;
     bool isLink = false;  // a junction or symbolic link, as its attributes say
+    // What the item is on its volume; under Wine a link has its target's.
+    std::uint64_t id = 0;
 };
 
 // Lists the items of a directory, skipping "." and "..".
@@ -60,8 +62,9 @@ public:
     bool Next(ListedItem& item);
 
 private:
+    bool ReadBlock(bool first);
+
     void* handle = nullptr;
-    bool haveCurrent = false;
     Error openError;
     struct FindData;
     FindData* current = nullptr;
@@ -81,8 +84,6 @@ public:
     OpenItem& operator=(const OpenItem&) = delete;
 
     Error Open(const std::wstring& path);
-    // Whether what was opened is a link, as its own attributes say.
-    bool IsLink() const;
     // Where the opened item is now, by the name it bears now.
     Error Locate(Location& location) const;
     // Renames the item; never replaces another.

@@ -149,10 +149,10 @@ void NameBackup::RenameModel(RenameMode mode) {
     auto attempt = [&](bool isFile, std::size_t index) {
         return renamer.Attempt(GetEntry(isFile, index), isFile, index, RootOf(isFile, index));
     };
-    auto beginRetries = [&] { renamer.BeginRetries(); };
+    auto beginSweep = [&](bool retries) { renamer.BeginSweep(retries); };
     const bool filesFirst = mode == RenameMode::Spoil;
-    RenamePass(filesFirst, filesFirst ? fileFailures : directoryFailures, attempt, beginRetries);
-    RenamePass(!filesFirst, filesFirst ? directoryFailures : fileFailures, attempt, beginRetries);
+    RenamePass(filesFirst, filesFirst ? fileFailures : directoryFailures, attempt, beginSweep);
+    RenamePass(!filesFirst, filesFirst ? directoryFailures : fileFailures, attempt, beginSweep);
 }
 
 // The root of the file the entry came from: entries of a load share the
@@ -170,10 +170,10 @@ const RecordedRoot* NameBackup::RootOf(bool isFile, std::size_t index) const {
 // its parent, so one retry sweep serves any depth. An item left under a
 // temporary name is reported at once: a retry would not find it, and the
 // report tells where it is.
-template <class Attempt, class BeginRetries>
-void NameBackup::RenamePass(bool isFile, std::vector<std::size_t>& failures, Attempt attempt,
-                            BeginRetries beginRetries) {
+template <class Attempt, class BeginSweep>
+void NameBackup::RenamePass(bool isFile, std::vector<std::size_t>& failures, Attempt attempt, BeginSweep beginSweep) {
     failures.clear();
+    beginSweep(false);
     const std::size_t count = GetEntryCount(isFile);
     for (std::size_t i = count; i-- > 0 && !stopped;) {
         if (stopRequested) {
@@ -186,7 +186,7 @@ void NameBackup::RenamePass(bool isFile, std::vector<std::size_t>& failures, Att
         else
             failures.push_back(i);
     }
-    if (!failures.empty()) beginRetries();
+    if (!failures.empty()) beginSweep(true);
     for (std::size_t k = failures.size(); k-- > 0 && !stopped;) {
         if (stopRequested) {
             stopped = true;

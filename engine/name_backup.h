@@ -128,8 +128,8 @@ private:
 
     void RenameModel(RenameMode mode);
     const RecordedRoot* RootOf(bool isFile, std::size_t index) const;
-    template <class Attempt, class BeginRetries>
-    void RenamePass(bool isFile, std::vector<std::size_t>& failures, Attempt attempt, BeginRetries beginRetries);
+    template <class Attempt, class BeginSweep>
+    void RenamePass(bool isFile, std::vector<std::size_t>& failures, Attempt attempt, BeginSweep beginSweep);
     void ReportRename(bool isFile, std::size_t index, const RenameOutcome& outcome);
 
     int scanDepth = 0;

@@ -33,7 +33,7 @@ RenameOutcome Failed(const fs::Error& error) {
 }
 
 // The system's codes for listing a missing directory, and a file.
-constexpr unsigned long kPathNotFound = 3, kInvalidName = 123;
+constexpr unsigned long kPathNotFound = 3, kNotADirectory = 267;
 
 std::vector<std::wstring_view> Split(std::wstring_view relative) {
     std::vector<std::wstring_view> components;
@@ -51,8 +51,9 @@ std::vector<std::wstring_view> Split(std::wstring_view relative) {
 Renamer::Renamer(RenameMode mode, const fs::CaseFold& fold, const ModelFacts& facts, const std::wstring& target)
     : mode(mode), fold(fold), facts(facts), target(target), view(fold) {}
 
-void Renamer::BeginRetries() {
-    if (mode == RenameMode::Check) return;
+void Renamer::BeginSweep(bool retries) {
+    retrying = retries;
+    if (!retries || mode == RenameMode::Check) return;
     view.ForgetAll();
     lastResolved = {};
 }
@@ -105,6 +106,8 @@ bool Renamer::Convert(const NameEntry& entry, const Root& root, WideEntry& wide,
 }
 
 RenameOutcome Renamer::Attempt(const NameEntry& entry, bool isFile, std::size_t index, const RecordedRoot* recorded) {
+    current = {isFile, index};
+    if (lostLinks.count(current)) return Failed(Reason::Link);
     if (!recorded) return Failed(Reason::OutsideRoot);
     Root& root = RootFor(*recorded);
     if (root.components.empty()) return Failed(Reason::OutsideRoot);
@@ -170,7 +173,7 @@ DirectoryState* Renamer::StepDown(DirectoryState& parent, std::wstring_view name
     }
     const DiskItem& item = parent.items[static_cast<std::size_t>(step)];
     if (!item.isDirectory) {
-        refusal = last ? Failed(Reason::Unreachable, kInvalidName) : Failed(Reason::NotFound, kPathNotFound);
+        refusal = last ? Failed(Reason::Unreachable, kNotADirectory) : Failed(Reason::NotFound, kPathNotFound);
         return nullptr;
     }
     if (item.isLink) {
@@ -190,17 +193,18 @@ DirectoryState* Renamer::StepDown(DirectoryState& parent, std::wstring_view name
 RenameOutcome Renamer::Restore(Target target, bool ambiguous) {
     DirectoryState& dir = target.directory;
     const WideEntry& entry = target.entry;
-    if (ambiguous) return dir.FindExact(entry.longName) >= 0 ? Outcome(Kind::AlreadyInPlace) : Failed(Reason::Ambiguous);
+    const int inPlace = dir.FindExact(entry.longName);
+    if (ambiguous) return inPlace >= 0 ? InPlace(target, inPlace) : Failed(Reason::Ambiguous);
     const int bearer = dir.FindOwnName(entry.shortName);
     if (bearer == kSeveralItems) return Failed(Reason::Ambiguous);
     if (bearer >= 0) {
         const std::wstring& name = dir.items[static_cast<std::size_t>(bearer)].name;
-        if (name == entry.longName) return Outcome(Kind::AlreadyInPlace);
+        if (name == entry.longName) return InPlace(target, bearer);
         // A short name that is the long name in another case: only through
         // another name does the case change.
         return Move(target, bearer, entry.longName, fold.Equal(name, entry.longName));
     }
-    if (dir.FindExact(entry.longName) >= 0) return Outcome(Kind::AlreadyInPlace);
+    if (inPlace >= 0) return InPlace(target, inPlace);
     // The long name in another case: only through another name does a
     // rename change the case of a name on every file system.
     const int caseOnly = dir.FindOwnName(entry.longName);
@@ -209,6 +213,23 @@ RenameOutcome Renamer::Restore(Target target, bool ambiguous) {
     if (left >= 0) return Move(target, left, entry.longName, false);
     if (dir.FindAlias(entry.shortName) >= 0) return Failed(Reason::OtherItem);
     return Failed(Reason::NotFound);
+}
+
+// The item bears the long name, unless its listing shows it is a link. In
+// the retry sweep, where the first sweep did not find it so, it may be a
+// link whose target this pass brought back: a restore opens it and asks
+// where it is.
+RenameOutcome Renamer::InPlace(Target target, int index) {
+    const DiskItem& item = target.directory.items[static_cast<std::size_t>(index)];
+    if (item.isLink) return Failed(Reason::Link);
+    if (!retrying || mode != RenameMode::Restore) return Outcome(Kind::AlreadyInPlace);
+    fs::OpenItem handle;
+    fs::Location location;
+    if (handle.Open(paths::Join(target.directory.path, item.diskName)) || handle.Locate(location))
+        return Outcome(Kind::AlreadyInPlace);
+    return fs::SameLocation(fs::Append(target.directory.location, item.diskName), location)
+               ? Outcome(Kind::AlreadyInPlace)
+               : Failed(Reason::Link);
 }
 
 RenameOutcome Renamer::Spoil(Target target, bool ambiguous) {
@@ -255,6 +276,7 @@ RenameOutcome Renamer::Move(Target target, int index, const std::wstring& newNam
     if (error) {
         RenameOutcome failed = Failed(error);
         if (!leftAs.empty()) {
+            renamedIds.insert(item.id);
             dir.Rename(index, leftAs, true);
             fs::FromWide(fs::kAnsiCodePage, leftAs, failed.temporaryName);
         }
@@ -280,6 +302,7 @@ RenameOutcome Renamer::AfterRename(Target target, int index, fs::OpenItem& handl
             return Failed(Reason::NameNotKept);
         }
     }
+    renamedIds.insert(dir.items[static_cast<std::size_t>(index)].id);
     // A new long name gets an alias the system chooses; a short name is its own.
     dir.Rename(index, newName, mode == RenameMode::Spoil);
     // What was seen at either path is out of date: a directory moved, or a
@@ -296,6 +319,8 @@ bool Renamer::MayRename(Target target, int index, fs::OpenItem& handle, RenameOu
         refusal = Failed(Reason::OtherItem);
         return false;
     }
+    // Where the system opens a link as itself, its attributes in the listing
+    // say what it is.
     if (item.isLink) {
         refusal = Failed(Reason::Link);
         return false;
@@ -307,12 +332,8 @@ bool Renamer::MayRename(Target target, int index, fs::OpenItem& handle, RenameOu
         return false;
     }
     if (fs::Error error = handle.Open(paths::Join(dir.path, item.diskName))) {
-        refusal = Failed(error);
-        return false;
-    }
-    // Where the system opens a link as itself, its attributes say what it is.
-    if (handle.IsLink()) {
-        refusal = Failed(Reason::Link);
+        refusal = LostItsTarget(item, error) ? Failed(Reason::Link) : Failed(error);
+        if (refusal.reason == Reason::Link) lostLinks.insert(current);
         return false;
     }
     // Where it opens a link as what it points to, its location is not its own.
@@ -326,6 +347,12 @@ bool Renamer::MayRename(Target target, int index, fs::OpenItem& handle, RenameOu
         return false;
     }
     return true;
+}
+
+// Under Wine a link lists with its target's id and opens as its target; once
+// the target is renamed, the link no longer opens at all.
+bool Renamer::LostItsTarget(const DiskItem& item, const fs::Error& openError) const {
+    return openError.kind == fs::ErrorKind::NotFound && item.id != 0 && renamedIds.count(item.id) != 0;
 }
 
 // Through one of the entry's temporary names that no item of the directory

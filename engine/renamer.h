@@ -7,7 +7,9 @@
 // items as the restore would, and renames nothing: it keeps its planned
 // renames in its own view of the disk.
 #include <map>
+#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/disk_view.h"
@@ -29,9 +31,10 @@ public:
     // `root` is the root of the backup file the entry came from; none when
     // the file named no root.
     RenameOutcome Attempt(const NameEntry& entry, bool isFile, std::size_t index, const RecordedRoot* root);
-    // Before the retry sweep: a restore or spoil looks at the disk afresh (a
-    // link whose target it renamed may show again); a check keeps its plan.
-    void BeginRetries();
+    // Before each sweep over a list. Before the retry sweep, a restore or
+    // spoil looks at the disk afresh (a link whose target it renamed may show
+    // again); a check keeps its plan.
+    void BeginSweep(bool retries);
 
 private:
     struct Root {
@@ -65,6 +68,7 @@ private:
     DirectoryState* Resolve(Root& root, const WideEntry& entry, RenameOutcome& refusal);
     DirectoryState* StepDown(DirectoryState& parent, std::wstring_view name, bool last, RenameOutcome& refusal);
     RenameOutcome Restore(Target target, bool ambiguous);
+    RenameOutcome InPlace(Target target, int index);
     RenameOutcome Spoil(Target target, bool ambiguous);
     int FindTemporary(const Target& target) const;
     RenameOutcome Move(Target target, int index, const std::wstring& newName, bool viaTemporary);
@@ -73,6 +77,9 @@ private:
                               const std::wstring& newName, bool checkName);
     // Whether the item may be renamed at all; opens it into `handle`.
     bool MayRename(Target target, int index, fs::OpenItem& handle, RenameOutcome& refusal);
+    // Whether an item listed here, which no longer opens, is a link whose
+    // target this pass renamed away.
+    bool LostItsTarget(const DiskItem& item, const fs::Error& openError) const;
     fs::Error RenameViaTemporary(fs::OpenItem& handle, Target target, const std::wstring& oldName,
                                  const std::wstring& newName, std::wstring& leftAs);
 
@@ -81,6 +88,13 @@ private:
     const ModelFacts& facts;
     const std::wstring& target;
     DiskView view;
+    bool retrying = false;
+    // What the items this pass renamed are on their volumes, and the entries
+    // found to be links whose target this pass renamed away: a listing
+    // afresh no longer shows such a link.
+    std::unordered_set<std::uint64_t> renamedIds;
+    std::set<std::pair<bool, std::size_t>> lostLinks;
+    std::pair<bool, std::size_t> current{false, 0};
     std::map<std::pair<std::string, bool>, Root> roots;  // by the root's bytes and encoding
     Resolved lastResolved;
 };

@@ -8,7 +8,8 @@ namespace {
 
 // The system's codes for the failures the disk gives.
 constexpr unsigned long kFileNotFound = 2, kPathNotFound = 3, kAccessDenied = 5, kInvalidDrive = 15,
-                        kBadNetPath = 53, kInvalidName = 123, kAlreadyExists = 183;
+                        kBadNetPath = 53, kInvalidName = 123, kAlreadyExists = 183,
+                        kNotADirectory = 267;
 
 // Where relative, drive-relative and root-relative paths start, on C:.
 const wchar_t kCurrentDirectory[] = L"\\Outside";
@@ -266,9 +267,9 @@ fs::Error ResolveParent(const std::wstring& path, int& directory, std::wstring& 
 
 fs::Error ResolveDirectory(const std::wstring& path, int& directory) {
     if (fs::Error error = Resolve(path, true, directory)) return error;
-    // Wine answers a file listed as a directory as an invalid name.
+    // A file opens as well, and then cannot be listed.
     if (!items[static_cast<std::size_t>(directory)].isDirectory)
-        return Fail(fs::ErrorKind::Unreachable, kInvalidName);
+        return Fail(fs::ErrorKind::Unreachable, kNotADirectory);
     return {};
 }
 

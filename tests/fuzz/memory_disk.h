@@ -29,7 +29,7 @@ struct Item {
     int parent = kNone;
     bool isDirectory = false;
     int linkTo = kNone;          // a link: the item it points to
-    bool opensAsItself = false;  // a link that opens as the link, and lists as a plain file
+    bool opensAsItself = false;  // a link that opens as the link and lists as one, as on Windows
     bool locked = false;         // held open by another program without delete sharing
     bool unlistable = false;     // its contents cannot be listed
     bool keepsOldName = false;   // a rename to a short name reports success, and the name before stays

@@ -62,10 +62,13 @@ DirectoryListing::DirectoryListing(const std::wstring& dir) : current(new FindDa
     }
     for (int child : memory_disk::Children(directory)) {
         const memory_disk::Item& item = At(child);
-        // Attributes describe a link's target; only a directory link shows
-        // that it is one.
+        // Attributes describe a link's target; only a directory link, and a
+        // link that opens as itself, show that they are links.
         const bool isDirectory = At(memory_disk::Follow(child)).isDirectory;
-        current->items.push_back({item.name, item.alias, isDirectory, item.IsLink() && isDirectory});
+        const bool showsLink = item.IsLink() && (isDirectory || item.opensAsItself);
+        // A link has its target's id.
+        const auto id = static_cast<std::uint64_t>(memory_disk::Follow(child)) + 1;
+        current->items.push_back({item.name, item.alias, isDirectory, showsLink, id});
     }
     handle = current;
 }
@@ -98,8 +101,6 @@ Error OpenItem::Open(const std::wstring& path) {
     handle = HandleOf(item);
     return {};
 }
-
-bool OpenItem::IsLink() const { return handle && At(ItemOf(handle)).IsLink(); }
 
 Error OpenItem::Locate(Location& location) const {
     if (!handle) return {ErrorKind::Other, kInvalidHandle};

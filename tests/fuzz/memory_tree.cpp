@@ -82,7 +82,7 @@ void Rebuild() {
 
     // Links to a directory outside and inside, and to a file outside and
     // inside; to a file at the same path on the other drive; and one that
-    // opens as itself and lists as a plain file.
+    // opens as itself and lists as a link, as on Windows.
     At(Add(tree, L"Outer Link", true)).linkTo = outside;
     At(Add(tree, L"Inner Link", true)).linkTo = programFiles;
     At(Add(tree, L"File Link.txt", false)).linkTo = secret;
