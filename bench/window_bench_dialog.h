@@ -16,10 +16,18 @@ public:
     std::string backupPath;
 
 protected:
-    std::string AskFileToOpen() override { return backupPath; }
-    std::string AskFileToSave() override { return backupPath; }
+    std::wstring AskFileToOpen() override { return Wide(backupPath); }
+    std::wstring AskFileToSave() override { return Wide(backupPath); }
     int ShowMessage(const std::string&, UINT type) override {
         return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+    }
+
+private:
+    static std::wstring Wide(const std::string& ansi) {
+        std::wstring wide(ansi.size(), L'\0');
+        wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
+            CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), &wide[0], static_cast<int>(wide.size()))));
+        return wide;
     }
 };
 

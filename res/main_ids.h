@@ -19,4 +19,5 @@
 #define IDM_NEW 32772
 #define IDM_EXIT 32773
 #define IDM_CHECK 32774
+#define IDM_SAVE_LIST 32775
 #define IDM_HELP 57670

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Screenshots of the program's windows for review (not compared by any test),
 # each at 96, 144 and 192 DPI: the main window idle, with the keyboard on
-# the Restore button, after a save, after a restore with failures, after a
-# check with every kind of outcome, and the folder chooser and the About box.
+# the Restore button, after a save, after a restore with failures, the list
+# saved to a file (its file dialog and the box that says so), after a check
+# with every kind of outcome, and the folder chooser and the About box; and
+# the whole desktop of a 1366x768 screen at 144 DPI with the window on it.
 #   scripts/screenshots.sh [BUILD_DIR]   PNGs in BUILD_DIR/screenshots
 # Runs in a Wine prefix of its own (BUILD_DIR/screenshots-wine, made on
 # first use), so the tests' prefix keeps 96 DPI; it may run while ctest does.
@@ -34,8 +36,9 @@ set_screen() {
     timeout 30 wineserver -w >/dev/null 2>&1 || true
 }
 
-# DPI, virtual desktop, display: at 192 DPI the main window is about 1260x840.
-for setting in "96 1024x768 1280x1024" "144 1280x1024 1280x1024" "192 1600x1200 1600x1200"; do
+# DPI, virtual desktop, display: each desktop holds the window at its DPI
+# (at 192 DPI the main window is about 1260x840).
+for setting in "96 1024x768 1280x1024" "144 1536x1152 1536x1152" "192 2048x1536 2048x1536"; do
     read -r dpi desktop screen <<<"$setting"
     set_screen "$dpi" "$desktop"
     TOLVAAN_SCREEN=$screen "$root/scripts/wine-session.sh" start "$session" >/dev/null
@@ -43,6 +46,12 @@ for setting in "96 1024x768 1280x1024" "144 1280x1024 1280x1024" "192 1600x1200 
         "$build/ui/tolvaan.exe" "$out" "$dpi"
     "$root/scripts/wine-session.sh" stop "$session"
 done
+# A common laptop screen at 144 DPI: the window must fit it whole.
+set_screen 144 1366x768
+TOLVAAN_SCREEN=1366x768 "$root/scripts/wine-session.sh" start "$session" >/dev/null
+"$root/scripts/wine-run.sh" "$session" "$build/tests/e2e/tolvaan_driver.exe" fit "$build/ui/tolvaan.exe" \
+    "$out/desktop-1366x768-144dpi.bmp"
+"$root/scripts/wine-session.sh" stop "$session"
 for bmp in "$out"/*.bmp; do
     convert "$bmp" "${bmp%.bmp}.png"
     rm -f "$bmp"

@@ -1,17 +1,20 @@
 #pragma once
-// The widths of a report list's columns: each is given at 96 DPI and scaled
-// to the window's DPI, except one that takes what the others leave of the
-// client width, so that the columns fill the list without a horizontal
-// scroll bar.
+// The widths of a report list's columns: most are given at 96 DPI and
+// scaled to the window's DPI; one is as wide as its widest text, measured
+// in the list's font; one takes what the others leave of the client width,
+// so that the columns fill the list without a horizontal scroll bar, and
+// never less than a third of it: the scaled columns give way to it, widest
+// first.
 #include <vector>
 
 struct ListColumn {
     const char* title;
-    int widthAt96Dpi;  // kTakesTheRest: the column that fills the list
+    int widthAt96Dpi;  // or one of the two kinds below
 };
 
 constexpr int kTakesTheRest = -1;
+constexpr int kFitsItsTexts = -2;
 
-// Widths in pixels, in the order of the columns; the filling column never
-// gets less than nothing.
-std::vector<int> LayOutColumns(const std::vector<ListColumn>& columns, int clientWidth, int dpi);
+// Widths in pixels, in the order of the columns; `textsWidth` is the width
+// of the column that fits its texts. No column gets less than nothing.
+std::vector<int> LayOutColumns(const std::vector<ListColumn>& columns, int clientWidth, int dpi, int textsWidth = 0);

@@ -60,3 +60,9 @@ void CommandProgress::End() {
     if (!paused) ShowAll();
     paused = false;
 }
+
+void CommandProgress::Abandon() {
+    running = false;
+    paused = false;
+    list.ReleaseChanges();
+}

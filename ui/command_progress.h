@@ -41,6 +41,9 @@ public:
     void Pause();
     void Continue();
     void End();
+    // Ends it without showing anything, for a command that failed; the rows
+    // added so far reach the control.
+    void Abandon();
 
 private:
     // Pending messages every 33 ms keep the window answering; the labels

@@ -48,11 +48,15 @@ const win::MessageHandler<MainDialog> MainDialog::messageMap[] = {
     win::OnCommand(IDC_RESTORE, &MainDialog::OnRestore),
     win::OnCommand(IDM_CHECK, &MainDialog::OnCheck),
     win::OnCommand(IDM_NEW, &MainDialog::OnNew),
+    win::OnCommand(IDM_SAVE_LIST, &MainDialog::OnSaveList),
     win::OnCommand(IDC_BROWSE, &MainDialog::OnBrowse),
     win::OnCommand(IDC_SUBDIRECTORIES, &MainDialog::OnSubdirectoriesClicked),
     win::OnCommand(IDM_HELP, &MainDialog::OnShowHelp),
     win::OnHelpKey(&MainDialog::OnHelpKey),
     win::OnNotify(IDC_RESULT_LIST, LVN_GETDISPINFOA, &MainDialog::OnGetDisplayInfo),
+    win::OnNotify(IDC_RESULT_LIST, NM_CUSTOMDRAW, &MainDialog::OnListCustomDraw),
+    win::OnNotify(IDC_RESULT_LIST, NM_SETFOCUS, &MainDialog::OnListFocusChanged),
+    win::OnNotify(IDC_RESULT_LIST, NM_KILLFOCUS, &MainDialog::OnListFocusChanged),
     win::OnMessage<WM_SETCURSOR>(&MainDialog::OnSetCursor),
 };
 
@@ -127,9 +131,7 @@ bool MainDialog::HandleMessage(win::Message& message) {
     // Exit closes the window through IDCANCEL, which must get through.
     if (message.id != WM_COMMAND || LOWORD(message.wParam) == IDM_EXIT)
         return win::Dispatch(*this, messageMap, message);
-    commandRunning = true;
-    bool handled = win::Dispatch(*this, messageMap, message);
-    commandRunning = false;
+    bool handled = RunCommand(message);
     // A stop asked for with the close box, Alt+F4 or Close ends the program
     // once the command has returned.
     if (closeAfterCommand) {
@@ -138,6 +140,8 @@ bool MainDialog::HandleMessage(win::Message& message) {
     }
     return handled;
 }
+
+bool MainDialog::DispatchCommand(win::Message& message) { return win::Dispatch(*this, messageMap, message); }
 
 // The window can be moved and minimised meanwhile; Escape, the close box,
 // Alt+F4 and Close ask whether to stop. Every other command is refused.
@@ -220,6 +224,15 @@ LRESULT MainDialog::OnColumnClick(NMHDR* header) {
 
 LRESULT MainDialog::OnGetDisplayInfo(NMHDR* header) {
     resultList.AnswerDisplayInfo(*reinterpret_cast<NMLVDISPINFOA*>(header));
+    return 0;
+}
+
+LRESULT MainDialog::OnListCustomDraw(NMHDR* header) {
+    return resultList.OnCustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(header));
+}
+
+LRESULT MainDialog::OnListFocusChanged(NMHDR*) {
+    resultList.OnFocusChanged();
     return 0;
 }
 

@@ -59,8 +59,11 @@ protected:
 
     // The boxes the commands open, and the key state the spoil chord reads;
     // tests answer them instead of a user.
-    virtual std::string AskFileToOpen();
-    virtual std::string AskFileToSave();
+    // The file dialogs give the path exactly as chosen; empty: cancelled.
+    virtual std::wstring AskFileToOpen();
+    virtual std::wstring AskFileToSave();
+    // Where to write the result list; empty: cancelled.
+    virtual std::wstring AskListFile();
     virtual int ShowMessage(const std::string& text, UINT type);
     virtual SHORT KeyState(int virtualKey) const;
     // The About box, help and the folder chooser; tests answer them too.
@@ -74,6 +77,8 @@ protected:
     bool OnQueryDragIcon(win::Message& message);
     LRESULT OnColumnClick(NMHDR* header);
     LRESULT OnGetDisplayInfo(NMHDR* header);
+    LRESULT OnListCustomDraw(NMHDR* header);
+    LRESULT OnListFocusChanged(NMHDR* header);
     bool OnPaint(win::Message& message);
     void OnHelpKey();
     bool OnSetCursor(win::Message& message);
@@ -84,12 +89,14 @@ protected:
     void OnRestore();
     void OnCheck();
     void OnNew();
+    void OnSaveList();
     void OnBrowse();
     void OnSubdirectoriesClicked();
     void OnShowHelp();
 
 private:
     static const win::MessageHandler<MainDialog> messageMap[];
+    class CommandScope;
 
     void AddSystemMenuItem();
     void CreateImageLists();
@@ -102,6 +109,10 @@ private:
     void RunSpoil();
     void RunCheck();
     bool OpenBackupFileFirst();
+    // A backup file chosen in the open or the save dialog, as the engine's
+    // path; false when cancelled or refused (the user was told why).
+    bool AskBackupFile(bool open, std::string& path);
+    bool BackupPathOf(const std::wstring& chosen, std::string& path);
     bool TellLoadProblem(const std::string& path);
     void OpenBackupFile(const std::string& path);
     void ResetView();
@@ -118,6 +129,13 @@ private:
     void ShowEngineSettings();
     // Save, restore, spoil and check can be stopped while they run.
     void RunEngine(const std::function<void()>& work, bool canStop = false);
+    // Runs a command's handler; one that fails is said so and leaves the
+    // window working (main_dialog_failures.cpp).
+    bool RunCommand(win::Message& message);
+    bool DispatchCommand(win::Message& message);
+    void EndEngineWork();
+    void RecoverFromFailure();
+    void ReopenOrReset(const std::string& path);
     bool HandleDuringCommand(win::Message& message);
     void AskToStop(bool thenClose);
     // A message box during a command: the window draws normally meanwhile.
@@ -161,7 +179,7 @@ private:
     std::string statusLine;
     int includeSubdirectories = 1;
     std::string statusText;
-    ProgramEngine engine;
+    ProgramEngine engine{[this](const std::string& text) { Tell(text, MB_OK | MB_ICONERROR); }};
     HICON appIcon = nullptr;
     bool backupFileOpen = false;
     int restoredFiles = 0;
@@ -176,6 +194,11 @@ private:
                              resultList,
                              [this] { ComposeLabelTexts(); }};
     bool commandRunning = false;
+    // What a command that fails with an exception leaves the window as:
+    // as it is, as after "Новый", or showing the file on disk again.
+    enum class AfterFailure { Keep, Reset, Reopen };
+    AfterFailure afterFailure = AfterFailure::Keep;
+    std::string reopenPath;
     bool stoppable = false;
     bool askingToStop = false;
     bool closeAfterCommand = false;

@@ -3,17 +3,19 @@
 #include "res/resource.h"
 #include "ui/main_dialog.h"
 #include "ui/program_boxes.h"
+#include "win/code_page.h"
 #include "win/file_dialog.h"
 #include "win/wait_cursor.h"
 
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
 namespace {
 
 const char kProductName[] = "Tolvaan";
-const char kBackupFilter[] = "BackUp files (*.bkp)|*.bkp||";
-const char kBackupExtension[] = "*.bkp";
+const wchar_t kBackupFilter[] = L"BackUp files (*.bkp)|*.bkp||";
+const wchar_t kBackupExtension[] = L"*.bkp";
 
 // The dialogs leave the current directory as it was: a relative directory
 // in the window's field keeps meaning the same folder.
@@ -21,11 +23,29 @@ win::FileDialogOptions BackupFileDialog(bool open) {
     return {open, kBackupFilter, kBackupExtension, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR};
 }
 
+// The file exists but is no backup file, or cannot be read.
+bool OpenedNothing(LoadStatus status) { return status == LoadStatus::NotBackup || status == LoadStatus::Unreadable; }
+
 }  // namespace
 
-std::string MainDialog::AskFileToOpen() { return win::AskFileName(Handle(), BackupFileDialog(true)); }
+std::wstring MainDialog::AskFileToOpen() { return win::AskFileName(Handle(), BackupFileDialog(true)); }
 
-std::string MainDialog::AskFileToSave() { return win::AskFileName(Handle(), BackupFileDialog(false)); }
+std::wstring MainDialog::AskFileToSave() { return win::AskFileName(Handle(), BackupFileDialog(false)); }
+
+bool MainDialog::AskBackupFile(bool open, std::string& path) {
+    const std::wstring chosen = open ? AskFileToOpen() : AskFileToSave();
+    return !chosen.empty() && BackupPathOf(chosen, path);
+}
+
+// The engine takes paths in the code page; a chosen path it cannot hold
+// exactly would name another file, so it is refused.
+bool MainDialog::BackupPathOf(const std::wstring& chosen, std::string& path) {
+    if (win::ToExactAnsi(chosen, path)) return true;
+    Tell("Путь файла восстановления содержит знаки, которых нет в кодовой странице Windows-1251, и может "
+         "указывать на другой файл. Выберите файл, в пути которого их нет:\n'" + win::ToShownAnsi(chosen) + "'",
+         MB_ICONWARNING);
+    return false;
+}
 
 int MainDialog::ShowMessage(const std::string& text, UINT type) {
     return ShowProgramBox(Handle(), text, type);
@@ -52,17 +72,22 @@ void MainDialog::RunEngine(const std::function<void()>& work, bool canStop) {
     stoppable = false;
 }
 
+// A load that fails leaves the window as "Новый" does.
 void MainDialog::OnLoad() {
-    std::string path = AskFileToOpen();
-    if (path.empty()) return;
+    afterFailure = AfterFailure::Reset;
+    std::string path;
+    if (!AskBackupFile(true, path)) return;
     OpenBackupFile(path);
     if (!TellLoadProblem(path)) Tell("Загрузка завершена", MB_ICONINFORMATION);
 }
 
-// A file that exists but is no backup file, or cannot be read, is shown as
-// open (as a missing one is: that is how a new file is chosen), but said so.
+// A file that exists but is no backup file, or cannot be read, leaves
+// nothing open, so that a save after it asks for a file instead of writing
+// over it. A missing file shows as open: that is how a new file is chosen.
 bool MainDialog::TellLoadProblem(const std::string& path) {
-    switch (engine.GetLoadStatus()) {
+    const LoadStatus status = engine.GetLoadStatus();
+    if (OpenedNothing(status)) ResetView();
+    switch (status) {
     case LoadStatus::NotBackup:
         Tell("Файл '" + path + "' не является файлом восстановления: в нём нет заголовка.", MB_ICONWARNING);
         return true;
@@ -75,8 +100,11 @@ bool MainDialog::TellLoadProblem(const std::string& path) {
 }
 
 // What ResetView would do, except that the inputs go from disabled to
-// disabled and the caption names the new file at once.
+// disabled and the caption names the new file at once. A load that fails
+// leaves the window as "Новый" does.
 void MainDialog::OpenBackupFile(const std::string& path) {
+    const AfterFailure before = afterFailure;
+    afterFailure = AfterFailure::Reset;
     ClearView();
     backupFileOpen = true;
     EnableInputs(false);
@@ -84,14 +112,15 @@ void MainDialog::OpenBackupFile(const std::string& path) {
     ShowOpenCaption(path);
     RunEngine([&] { engine.Load(); });
     ShowEngineSettings();
+    afterFailure = before;
 }
 
 // Restore and spoil work on the open file, or ask for one and open it; a
 // file that is no backup file renames nothing.
 bool MainDialog::OpenBackupFileFirst() {
     if (backupFileOpen) return true;
-    std::string path = AskFileToOpen();
-    if (path.empty()) return false;
+    std::string path;
+    if (!AskBackupFile(true, path)) return false;
     OpenBackupFile(path);
     return !TellLoadProblem(path);
 }
@@ -131,7 +160,9 @@ void MainDialog::RunRestore() {
         TellEnd("Восстановление прервано");
         return;
     }
-    ShowStatusLine("В списке указаны файлы (каталоги), восстановить которые не удалось");
+    // The list holds only what failed.
+    ShowStatusLine(resultList.RowCount() == 0 ? "Все файлы и каталоги восстановлены"
+                                              : "В списке указаны файлы (каталоги), восстановить которые не удалось");
     TellEnd("Восстановление завершено");
 }
 
@@ -173,7 +204,10 @@ void MainDialog::RunSpoil() {
     TellEnd(engine.WasStopped() ? "Порча прервана" : "Порча завершена");
 }
 
-void MainDialog::OnNew() { ResetView(); }
+void MainDialog::OnNew() {
+    afterFailure = AfterFailure::Reset;
+    ResetView();
+}
 
 void MainDialog::ResetView() {
     ClearView();
@@ -192,11 +226,18 @@ void MainDialog::ClearView() {
     restoredDirectories = 0;
 }
 
+// A disabled control that had the focus leaves the window without one:
+// keys would then arrive as system keys, Escape among them. The focus goes
+// on to the next control that takes it.
 void MainDialog::EnableInputs(bool enable) {
-    browseButton.Enable(enable);
-    loadButton.Enable(enable);
-    directoryEdit.Enable(enable);
-    subdirectoriesCheck.Enable(enable);
+    const HWND focus = GetFocus();
+    bool focusDisabled = false;
+    for (win::Window* input : std::initializer_list<win::Window*>{&browseButton, &loadButton, &directoryEdit,
+                                                                  &subdirectoriesCheck}) {
+        focusDisabled = focusDisabled || (!enable && input->Handle() == focus);
+        input->Enable(enable);
+    }
+    if (focusDisabled) Send(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetNextDlgTabItem(Handle(), focus, FALSE)), TRUE);
 }
 
 // Each new caption costs a round trip to the server and a frame repaint.

@@ -33,12 +33,15 @@ void MainDialog::OnSave() {
     if (!DirectoryToSave(root)) return;
     std::string chosen;
     if (!backupFileOpen) {
-        chosen = AskFileToSave();
-        if (chosen.empty()) return;
+        if (!AskBackupFile(false, chosen)) return;
         engine.SetBackupPath(chosen);
     }
     if (Tell("Приступить к сохранению информациии о восстановлении?", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
+    // A save that fails shows the file on disk again, or nothing open
+    // when it was the first.
+    afterFailure = backupFileOpen ? AfterFailure::Reopen : AfterFailure::Reset;
+    reopenPath = engine.GetBackupPath();
     ShowOpenCaption(chosen.empty() ? engine.GetBackupPath() : chosen);
     backupFileOpen = true;
     EnableInputs(false);

@@ -6,5 +6,6 @@
 
 #include <string>
 
-// Modal to `owner` (none: a box of its own), under the program's caption.
+// Modal to `owner` (none: a box of its own), under the program's caption,
+// centred over its owner.
 int ShowProgramBox(HWND owner, const std::string& text, UINT type);

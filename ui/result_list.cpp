@@ -1,11 +1,15 @@
 #include "ui/result_list.h"
 
+#include <algorithm>
+#include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "ui/column_layout.h"
 #include "ui/reason_texts.h"
 #include "ui/row_sort.h"
+#include "win/code_page.h"
 #include "win/wait_cursor.h"
 
 namespace {
@@ -15,8 +19,15 @@ const std::vector<ListColumn> kColumns = {
     {"Короткое имя", 130},
     {"Полное имя", 180},
     {"Путь", kTakesTheRest},
-    {"Причина", 140},
+    {"Причина", kFitsItsTexts},
 };
+constexpr int kReasonColumn = 3;
+
+// The program's own texts are Windows-1251.
+constexpr UINT kProgramCodePage = 1251;
+
+// What a column's text needs beside its width: the list view's margins.
+constexpr int kTextMarginAt96Dpi = 12;
 
 const std::string kNoText;
 
@@ -36,9 +47,23 @@ void ResultList::CreateColumns(HIMAGELIST rowImages) const {
     HDC dc = GetDC(hwnd);
     int dpi = GetDeviceCaps(dc, LOGPIXELSX);
     ReleaseDC(hwnd, dc);
-    std::vector<int> widths = LayOutColumns(kColumns, width, dpi);
+    const int reasons = WidestReasonText() + MulDiv(kTextMarginAt96Dpi, dpi, 96);
+    std::vector<int> widths = LayOutColumns(kColumns, width, dpi, reasons);
     for (size_t i = 0; i < kColumns.size(); ++i)
         InsertColumn(static_cast<int>(i), kColumns[i].title, LVCFMT_LEFT, widths[i]);
+}
+
+// The reasons' own texts and the column's title; "ошибка N" and the notes
+// of temporary names vary and are left out. Every value the type can hold
+// is asked: one without a text of its own reads as "ошибка N".
+int ResultList::WidestReasonText() const {
+    const std::string systemError = ::ReasonText(Reason::SystemError, 0);
+    int widest = StringWidth(kColumns[kReasonColumn].title);
+    for (int value = 1; value <= std::numeric_limits<std::underlying_type_t<Reason>>::max(); ++value) {
+        const std::string text = ::ReasonText(static_cast<Reason>(value), 0);
+        if (text != systemError) widest = std::max(widest, StringWidth(text));
+    }
+    return widest;
 }
 
 void ResultList::AddRow(bool isFile, std::size_t index, bool failed) {
@@ -85,7 +110,7 @@ void ResultList::Clear() {
 }
 
 const std::string& ResultList::ColumnText(const ResultRow& row, int column) const {
-    if (column == 3) return ReasonText(row);
+    if (column == kReasonColumn) return ReasonText(row);
     switch (row.source) {
     case RowSource::ModelEntry: {
         if (!model || row.index >= model->GetEntryCount(row.isFile)) return kNoText;
@@ -103,6 +128,13 @@ const std::string& ResultList::ColumnText(const ResultRow& row, int column) cons
     }
     }
     return kNoText;
+}
+
+const char* ResultList::ColumnTitle(int column) { return kColumns[static_cast<std::size_t>(column)].title; }
+
+std::wstring ResultList::WideColumnText(const ResultRow& row, int column) const {
+    const UINT codePage = column == kReasonColumn ? kProgramCodePage : CP_ACP;
+    return win::FromCodePage(ColumnText(row, column), codePage);
 }
 
 const std::string& ResultList::ReasonText(const ResultRow& row) const {
@@ -156,6 +188,49 @@ void ResultList::AnswerDisplayInfo(NMLVDISPINFOA& request) const {
     if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0)
         lstrcpynA(item.pszText, ColumnText(row, item.iSubItem).c_str(), item.cchTextMax);
     if (item.mask & LVIF_IMAGE) item.iImage = row.image;
+}
+
+LRESULT ResultList::OnCustomDraw(const NMLVCUSTOMDRAW& draw) const {
+    switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT: return CDRF_NOTIFYPOSTPAINT;
+    case CDDS_POSTPAINT:
+        if (GetFocus() == hwnd && !HasFocusedRow()) {
+            RECT mark = FirstRowRect(draw.nmcd.hdc);
+            DrawFocusRect(draw.nmcd.hdc, &mark);
+        }
+        return CDRF_DODEFAULT;
+    default: return CDRF_DODEFAULT;
+    }
+}
+
+void ResultList::OnFocusChanged() const {
+    if (!HasFocusedRow()) Invalidate();
+}
+
+bool ResultList::HasFocusedRow() const {
+    return !rows.empty() && Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED) >= 0;
+}
+
+// The first row shown; in an empty list, where it would be: below the
+// header, as tall as a row, the taller of the row image and a line of the
+// list's font.
+RECT ResultList::FirstRowRect(HDC dc) const {
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    if (!rows.empty() && Send(LVM_GETITEMRECT, Send(LVM_GETTOPINDEX), reinterpret_cast<LPARAM>(&row))) {
+        const RECT client = ClientRect();
+        return {client.left, row.top, std::min(row.right, client.right), row.bottom};
+    }
+    RECT header{};
+    GetWindowRect(Header(), &header);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(Send(WM_GETFONT)));
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    const int rowHeight = std::max<int>(metrics.tmHeight, GetSystemMetrics(SM_CYSMICON)) + 1;
+    RECT client = ClientRect();
+    const int top = client.top + (header.bottom - header.top);
+    return {client.left, top, client.right, top + rowHeight};
 }
 
 void ResultList::ShowChanges() {

@@ -50,8 +50,13 @@ public:
     void Clear();
     int RowCount() const { return static_cast<int>(rows.size()); }
     const ResultRow& Row(int index) const { return rows[static_cast<std::size_t>(index)]; }
+    static constexpr int kColumnCount = 4;
+    static const char* ColumnTitle(int column);
     // Empty when the row's entry is no longer in the model.
     const std::string& ColumnText(const ResultRow& row, int column) const;
+    // The same as wide text, read from the entry's own bytes: names and
+    // paths in the system's code page, the reasons in the program's.
+    std::wstring WideColumnText(const ResultRow& row, int column) const;
 
     // A header click sorts by that column, ascending; the next click on the
     // same column reverses the order. The header shows the direction until
@@ -60,6 +65,13 @@ public:
 
     // Answers the list view's request for a row's text or image.
     void AnswerDisplayInfo(NMLVDISPINFOA& request) const;
+
+    // A list without a focused row shows the focus on none: it draws the
+    // focus mark on the first row shown, or where it would be, so that Tab
+    // visibly moves into it. Custom drawing's answer, and a repaint when
+    // the focus comes or goes.
+    LRESULT OnCustomDraw(const NMLVCUSTOMDRAW& draw) const;
+    void OnFocusChanged() const;
 
     // While a command adds rows the control hears of them only when shown:
     // each change to the control costs a repaint under Wine.
@@ -71,11 +83,14 @@ public:
     void ReleaseChanges();
 
 private:
+    int WidestReasonText() const;
     void AddTop(const ResultRow& row);
     const std::string& ReasonText(const ResultRow& row) const;
     std::vector<std::uint32_t> OrderBy(int column, bool ascending) const;
     void SortBy(int column, bool ascending);
     void DropSortMark();
+    bool HasFocusedRow() const;
+    RECT FirstRowRect(HDC dc) const;
 
     const NameBackup* model = nullptr;
     std::deque<ResultRow> rows;

@@ -12,6 +12,14 @@ namespace win {
 // exactly the same characters.
 bool ToExactAnsi(const std::wstring& wide, std::string& ansi);
 
+// The text as far as the code page shows it: "?" for what it lacks, never
+// a best fit that reads as another name.
+std::string ToShownAnsi(const std::wstring& wide);
+
+// Bytes of the code page as wide text; and wide text as UTF-8.
+std::wstring FromCodePage(const std::string& bytes, UINT codePage);
+std::string ToUtf8(const std::wstring& wide);
+
 // A window's text as it is, without the ANSI conversion.
 std::wstring WideText(HWND window);
 

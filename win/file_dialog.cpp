@@ -9,30 +9,30 @@ namespace win {
 namespace {
 
 // The dialog wants the filter's parts separated by NUL characters.
-std::vector<char> FilterParts(const std::string& filter) {
-    std::vector<char> parts(filter.begin(), filter.end());
-    for (char& c : parts)
-        if (c == '|') c = '\0';
-    parts.push_back('\0');
-    parts.push_back('\0');
+std::vector<wchar_t> FilterParts(const std::wstring& filter) {
+    std::vector<wchar_t> parts(filter.begin(), filter.end());
+    for (wchar_t& c : parts)
+        if (c == L'|') c = L'\0';
+    parts.push_back(L'\0');
+    parts.push_back(L'\0');
     return parts;
 }
 
 // The dialog appends the default extension after a dot itself, so a
 // "*.ext" pattern must lose its "*." or typed names would end in "*.e".
-std::string BareExtension(const std::string& extension) {
-    std::string::size_type dot = extension.rfind('.');
-    return dot == std::string::npos ? extension : extension.substr(dot + 1);
+std::wstring BareExtension(const std::wstring& extension) {
+    std::wstring::size_type dot = extension.rfind(L'.');
+    return dot == std::wstring::npos ? extension : extension.substr(dot + 1);
 }
 
 }  // namespace
 
-std::string AskFileName(HWND owner, const FileDialogOptions& options) {
-    std::vector<char> filter = FilterParts(options.filter);
-    std::string extension = BareExtension(options.defaultExtension);
-    std::vector<char> path(MAX_PATH * 4, '\0');
+std::wstring AskFileName(HWND owner, const FileDialogOptions& options) {
+    std::vector<wchar_t> filter = FilterParts(options.filter);
+    std::wstring extension = BareExtension(options.defaultExtension);
+    std::vector<wchar_t> path(MAX_PATH * 4, L'\0');
 
-    OPENFILENAMEA request{};
+    OPENFILENAMEW request{};
     request.lStructSize = sizeof(request);
     request.hwndOwner = owner;
     request.lpstrFilter = filter.data();
@@ -42,8 +42,8 @@ std::string AskFileName(HWND owner, const FileDialogOptions& options) {
     request.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
     request.Flags = options.flags | OFN_EXPLORER;
 
-    BOOL chosen = options.open ? GetOpenFileNameA(&request) : GetSaveFileNameA(&request);
-    return chosen ? std::string(path.data()) : std::string();
+    BOOL chosen = options.open ? GetOpenFileNameW(&request) : GetSaveFileNameW(&request);
+    return chosen ? std::wstring(path.data()) : std::wstring();
 }
 
 }  // namespace win

@@ -1,5 +1,7 @@
 #pragma once
-// The common open and save dialogs for one kind of file.
+// The common open and save dialogs for one kind of file. They are the wide
+// ones: the path comes back exactly as chosen, where the ANSI dialogs would
+// best-fit a name outside the code page into another file's name.
 #include <windows.h>
 #include <commdlg.h>
 
@@ -8,13 +10,13 @@
 namespace win {
 
 struct FileDialogOptions {
-    bool open;                     // open dialog, else save dialog
-    std::string filter;            // "Description|pattern|...|" ended by "||"
-    std::string defaultExtension;  // "*.ext" or "ext"
-    DWORD flags;                   // OFN_* flags
+    bool open;                      // open dialog, else save dialog
+    std::wstring filter;            // "Description|pattern|...|" ended by "||"
+    std::wstring defaultExtension;  // "*.ext" or "ext"
+    DWORD flags;                    // OFN_* flags
 };
 
 // The full path the user chose, or empty when the dialog was cancelled.
-std::string AskFileName(HWND owner, const FileDialogOptions& options);
+std::wstring AskFileName(HWND owner, const FileDialogOptions& options);
 
 }  // namespace win

@@ -24,6 +24,10 @@ public:
         Send(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
     }
     int InsertColumn(int index, const std::string& title, int format, int width) const;
+    // The text's width in pixels in the list's font.
+    int StringWidth(const std::string& text) const {
+        return static_cast<int>(Send(LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text.c_str())));
+    }
     std::string ItemText(int item, int subItem) const;
     int ItemImage(int item) const;
     HWND Header() const { return reinterpret_cast<HWND>(Send(LVM_GETHEADER)); }

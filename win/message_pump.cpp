@@ -19,6 +19,14 @@ bool IsSystemKey(const MSG& message) {
     return system && (message.wParam == VK_F4 || message.wParam == VK_SPACE);
 }
 
+// Escape without Alt. A window without a focused control gets its keys as
+// system keys, Escape too.
+bool IsEscape(const MSG& message) {
+    const bool altHeld = (message.lParam & (LPARAM(1) << 29)) != 0;
+    return message.wParam == VK_ESCAPE &&
+           (message.message == WM_KEYDOWN || (message.message == WM_SYSKEYDOWN && !altHeld));
+}
+
 }  // namespace
 
 void DispatchPendingMessages() {
@@ -28,7 +36,7 @@ void DispatchPendingMessages() {
             PostQuitMessage(static_cast<int>(message.wParam));
             return;
         }
-        if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
+        if (IsEscape(message)) {
             HWND dialog = GetAncestor(message.hwnd, GA_ROOT);
             if (dialog) SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
             continue;

@@ -16,8 +16,8 @@ class Work;
 
 // Save, New, load, spoil and restore of a small tree, and Ctrl+N.
 void RunCommandFlow(WindowDriver& driver);
-// A save over a file another program holds open: the write error, then the
-// warning, and the old file untouched.
+// A save over the open file while another program holds it: the write
+// error, then the warning, and the old file untouched.
 void RunLockedFileSave(WindowDriver& driver);
 // Saves the work tree into its backup file, answering every box.
 bool Save(WindowDriver& driver, const Work& work);

@@ -4,6 +4,9 @@
 //   tolvaan_driver screenshots TOLVAAN_EXE DIR DPI
 //                                              the screenshots for review
 //                                              (.bmp), taken at that DPI
+//   tolvaan_driver fit TOLVAAN_EXE FILE        checks that the main window fits
+//                                              the desktop's work area and
+//                                              writes the desktop to FILE (.bmp)
 //   tolvaan_driver wait-window [FILE]          waits until the main window is
 //                                              up and painted; with a FILE,
 //                                              writes a screenshot of it (.bmp)
@@ -67,6 +70,22 @@ int TakeScreenshots(const std::string& exe, const std::string& folder, int dpi) 
     return FailureCount() == 0 ? 0 : 1;
 }
 
+int CheckFit(const std::string& exe, const std::string& screenshot) {
+    WindowDriver driver;
+    if (!driver.Start(exe)) return 1;
+    RECT window{}, work{};
+    GetWindowRect(driver.Main(), &window);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    Check(window.left >= work.left && window.top >= work.top && window.right <= work.right &&
+              window.bottom <= work.bottom,
+          "the window fits the desktop");
+    WindowDriver::WaitUntilPainted(driver.Main());
+    Check(WindowDriver::SaveWindowShot(GetDesktopWindow(), screenshot), "desktop screenshot");
+    driver.Command(kExitCommand);
+    Check(driver.WaitForExit(10000), "exit");
+    return FailureCount() == 0 ? 0 : 1;
+}
+
 int WaitForWindow(const std::string& screenshot) {
     HWND window = WindowDriver::WaitForMainWindow();
     if (!window) return 1;
@@ -80,8 +99,9 @@ int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "wait-window" && argc <= 3) return WaitForWindow(argc == 3 ? WindowsPath(argv[2]) : "");
     if (mode == "e2e" && argc == 3) return RunEndToEnd(WindowsPath(argv[2]));
+    if (mode == "fit" && argc == 4) return CheckFit(WindowsPath(argv[2]), WindowsPath(argv[3]));
     if (mode == "screenshots" && argc == 5)
         return TakeScreenshots(WindowsPath(argv[2]), WindowsPath(argv[3]), std::atoi(argv[4]));
-    std::printf("usage: tolvaan_driver e2e EXE | screenshots EXE FOLDER DPI | wait-window [FILE]\n");
+    std::printf("usage: tolvaan_driver e2e EXE | screenshots EXE FOLDER DPI | fit EXE FILE | wait-window [FILE]\n");
     return 2;
 }

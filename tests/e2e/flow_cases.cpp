@@ -56,24 +56,22 @@ void RunCommandFlow(WindowDriver& driver) {
     Check(driver.Caption() == "Tolvaan", "Ctrl+N runs New: " + driver.Caption());
 }
 
-// The write-error box comes from the engine itself (it has no owner); the
-// window's warning that the file is incomplete follows it. Another program
-// holds the old file open without sharing it.
+// A second save of the open file while another program holds it open
+// without sharing: the write error, then the warning, and the file as the
+// first save left it.
 void RunLockedFileSave(WindowDriver& driver) {
     Work work;
-    const std::string old = "Info\t\t\t\nInfo\tRoot\tc:\\old\t\n";
-    support::WriteWholeFile(work.backup, old);
+    Check(Save(driver, work), "first save, last box: " + driver.LastBoxText());
+    const std::string old = support::ReadWholeFile(work.backup);
     HANDLE held = CreateFileA(work.backup.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     Check(held != INVALID_HANDLE_VALUE, "the old file is held open");
-    driver.Click(1006);
-    Check(driver.ChooseFile(work.backup) && driver.Answer(UnreadableWarning(work.backup), IDOK),
-          "a file that cannot be read is said so: " + driver.LastBoxText());
     driver.Click(1005);
     Check(driver.Answer(kConfirmSave, IDYES), "save question, got: " + driver.LastBoxText());
     HWND error = driver.WaitForBox(kBoxCaption);
     const std::string errorText = error ? WindowDriver::BoxText(error) : "";
     Check(errorText.rfind("Ошибка при записи в файл.\n" + work.backup + "\n", 0) == 0, "write error: " + errorText);
     if (error) WindowDriver::PressKey(error, VK_RETURN);
+    Check(!error || WindowDriver::WaitUntilGone(error), "the write error closed");
     HWND warning = WindowDriver::WaitForBoxOf(driver.Main());
     const std::string warningText = warning ? WindowDriver::BoxText(warning) : "";
     Check(warningText.rfind("Файл восстановления '" + work.backup + "' неполон: ", 0) == 0,

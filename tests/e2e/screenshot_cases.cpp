@@ -1,7 +1,7 @@
-// The screenshots for review: the main window idle, with the keyboard on a
-// link-look button, after a save, after a restore with failures, after a
-// check with every kind of outcome, and the folder chooser and the About
-// box over it.
+// The screenshots for review: the main window idle, with the keyboard on
+// the empty list and on a link-look button, after a save, after a restore with failures, the list
+// saved to a file, after a check with every kind of outcome, and the folder
+// chooser and the About box over it.
 #include <windows.h>
 
 #include <string>
@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kDirectoryEdit = 1000, kRestoreButton = 1008, kList = 1009;
-constexpr int kAboutCommand = 16, kExitCommand = 32773, kCheckCommand = 32774;
+constexpr int kAboutCommand = 16, kExitCommand = 32773, kCheckCommand = 32774, kSaveListCommand = 32775;
 
 struct Shots {
     WindowDriver& driver;
@@ -68,16 +68,54 @@ void TabTo(const WindowDriver& driver, int controlId) {
     Check(WindowDriver::FocusOf(driver.Main()) == target, "Tab reaches control " + std::to_string(controlId));
 }
 
-// The fixed columns grow with the DPI; the path column fills the rest of a
-// list that scrolls down, so no horizontal scroll bar shows.
+// The columns fill a list that scrolls down, so no horizontal scroll bar
+// shows; the path column keeps at least a third of it, the name columns
+// giving way to it widest first.
 void CheckColumns(const WindowDriver& driver, int dpi) {
     std::string at = " at " + std::to_string(dpi) + " DPI";
-    Check(driver.ColumnWidth(0) == MulDiv(130, dpi, 96), "short-name column" + at);
-    Check(driver.ColumnWidth(1) == MulDiv(180, dpi, 96), "long-name column" + at);
-    Check(driver.ColumnWidth(3) == MulDiv(140, dpi, 96), "reason column" + at);
-    LONG_PTR style = GetWindowLongPtrA(GetDlgItem(driver.Main(), kList), GWL_STYLE);
+    HWND list = GetDlgItem(driver.Main(), kList);
+    RECT client;
+    GetClientRect(list, &client);
+    int sum = 0;
+    for (int column = 0; column < 4; ++column) sum += driver.ColumnWidth(column);
+    Check(sum == client.right, "the columns fill the list" + at);
+    Check(driver.ColumnWidth(2) >= client.right / 3, "the path column keeps a third" + at);
+    const int shortNames = driver.ColumnWidth(0), longNames = driver.ColumnWidth(1);
+    Check((longNames == MulDiv(180, dpi, 96) || longNames == shortNames) &&
+              (shortNames == MulDiv(130, dpi, 96) || shortNames == longNames),
+          "the long-name column gives way first" + at);
+    LONG_PTR style = GetWindowLongPtrA(list, GWL_STYLE);
     Check((style & WS_VSCROLL) != 0, "the list scrolls down" + at);
     Check((style & WS_HSCROLL) == 0, "no horizontal scroll bar" + at);
+}
+
+// Every reason the list shows fits its column with the list's margins.
+void CheckReasonsFit(const WindowDriver& driver, int dpi) {
+    const int room = driver.ColumnWidth(3) - MulDiv(12, dpi, 96);
+    for (int row = 0; row < driver.ListCount(); ++row) {
+        const std::string reason = driver.ListCell(row, 3);
+        Check(driver.StringWidth(reason) <= room, "'" + reason + "' fits at " + std::to_string(dpi) + " DPI");
+    }
+}
+
+// The list saved to a text file: the file dialog, then the box that says
+// so over the window, and the file's first line.
+void ShootListExport(WindowDriver& driver, const Shots& shots, const Work& work) {
+    const std::string path = work.folder / "failures.txt";
+    driver.Command(kSaveListCommand);
+    HWND dialog = driver.WaitForFileDialog();
+    Check(dialog != nullptr, "the list's file dialog came up");
+    if (!dialog) return;
+    shots.Take(dialog, "list-export-dialog");
+    Check(driver.ChooseFile(path), "the list's file chosen");
+    HWND box = WindowDriver::WaitForBoxOf(driver.Main());
+    Check(box && WindowDriver::BoxText(box) == "Список сохранён в файл '" + path + "'",
+          "the list saved: " + (box ? WindowDriver::BoxText(box) : std::string()));
+    shots.Take(driver.Main(), "list-export-saved");
+    if (box) WindowDriver::PressKey(box, VK_RETURN);
+    Check(!box || WindowDriver::WaitUntilGone(box), "the box closed");
+    const std::string bytes = support::ReadWholeFile(path);
+    Check(bytes.rfind(u8"\xEF\xBB\xBFКороткое имя\tПолное имя\tПуть\tПричина\t", 0) == 0, "the list file's header");
 }
 
 void ShootBox(const Shots& shots, HWND box, const std::string& name) {
@@ -92,9 +130,17 @@ void ShootBox(const Shots& shots, HWND box, const std::string& name) {
 
 void RunScreenshots(WindowDriver& driver, const std::string& folder, int dpi) {
     Shots shots{driver, folder, dpi};
+    RECT window{}, desktop{};
+    GetWindowRect(driver.Main(), &window);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &desktop, 0);
+    Check(window.right - window.left <= desktop.right - desktop.left &&
+              window.bottom - window.top <= desktop.bottom - desktop.top,
+          "the window fits the desktop at " + std::to_string(dpi) + " DPI");
     Work work;
     AddLongNames(work);
     shots.Take(driver.Main(), "idle");
+    TabTo(driver, kList);  // empty, it shows the focus where its first row would be
+    shots.Take(driver.Main(), "list-focused");
     TabTo(driver, kRestoreButton);
     shots.Take(driver.Main(), "restore-focused");
 
@@ -104,14 +150,23 @@ void RunScreenshots(WindowDriver& driver, const std::string& folder, int dpi) {
 
     DeleteFileA((work.tree + "\\Отчёт за год.txt").c_str());
     DeleteFileA((work.tree + "\\Long Folder Name\\Another Long File.txt").c_str());
+    // Another program holds one file whose long name was lost.
+    const std::string held = LoseLongName(work.tree, "Quarterly statement number 30.txt");
+    HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    Check(holder != INVALID_HANDLE_VALUE, "a file is held open");
     driver.Click(kRestoreButton);
     Check(driver.Answer(kConfirmRestore, IDYES) && driver.Answer(kRestored, IDOK), "restore");
     shots.Take(driver.Main(), "after-restore-failures");
+    CloseHandle(holder);
+    Check(driver.ListCount() == 3, "three restores failed: " + std::to_string(driver.ListCount()));
+    CheckReasonsFit(driver, dpi);
+    ShootListExport(driver, shots, work);
 
     MixOutcomes(work);
     PostMessageA(driver.Main(), WM_COMMAND, kCheckCommand, 0);
     Check(driver.Answer("Проверка завершена", IDOK), "check, got: " + driver.LastBoxText());
     shots.Take(driver.Main(), "after-check");
+    CheckReasonsFit(driver, dpi);
 
     driver.SendCommand(32772);  // New: the directory field and browse button work again
     driver.SetText(kDirectoryEdit, work.tree);

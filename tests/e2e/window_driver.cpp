@@ -260,6 +260,16 @@ int WindowDriver::ColumnWidth(int column) const {
     return static_cast<int>(SendMessageA(GetDlgItem(main, 1009), LVM_GETCOLUMNWIDTH, column, 0));
 }
 
+int WindowDriver::StringWidth(const std::string& text) const {
+    void* remote = VirtualAllocEx(process.hProcess, nullptr, text.size() + 1, MEM_COMMIT, PAGE_READWRITE);
+    if (!remote) return -1;
+    WriteProcessMemory(process.hProcess, remote, text.c_str(), text.size() + 1, nullptr);
+    int width = static_cast<int>(
+        SendMessageA(GetDlgItem(main, 1009), LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(remote)));
+    VirtualFreeEx(process.hProcess, remote, 0, MEM_RELEASE);
+    return width;
+}
+
 HWND WindowDriver::FocusOf(HWND window) {
     GUITHREADINFO thread{};
     thread.cbSize = sizeof(thread);

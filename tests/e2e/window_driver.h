@@ -37,6 +37,8 @@ public:
     bool Answer(const std::string& text, int button);
     // Waits for the file dialog, types the path and presses its OK button.
     bool ChooseFile(const std::string& path);
+    // Waits for the main window's file dialog.
+    HWND WaitForFileDialog() const { return OwnedDialog(main, true); }
     // Control and the key, as typed on the keyboard into the main window.
     void PressControlKey(char key) const;
     // Holds Ctrl, Shift and Alt down with Caps Lock on, or lets them go.
@@ -50,6 +52,8 @@ public:
     static void WaitUntilPainted(HWND window);
     // The width of a result-list column, in pixels.
     int ColumnWidth(int column) const;
+    // The width of a text in the result list's font, in pixels.
+    int StringWidth(const std::string& text) const;
     // The window that has the keyboard focus in the window's program.
     static HWND FocusOf(HWND window);
     std::string LastBoxText() const { return lastBoxText; }

@@ -18,6 +18,7 @@ inline constexpr char kConfirmSpoil[] =
     "Приступить к порче информациии?\nУдостоверьтесь, что Вы создали файл для восстановления информации.";
 inline constexpr char kSpoiled[] = "Порча завершена";
 inline constexpr char kFailuresListed[] = "В списке указаны файлы (каталоги), восстановить которые не удалось";
+inline constexpr char kAllRestored[] = "Все файлы и каталоги восстановлены";
 
 #include <string>
 

@@ -73,7 +73,8 @@ TEST_CASE("menu, system menu and accelerators carry the commands") {
     const Item items[] = {
         {0, 0, IDC_LOAD, "&Загрузить...\tCtrl+L"},
         {0, 1, IDM_NEW, "&Новый\tCtrl+N"},
-        {0, 3, IDM_EXIT, "&Выход"},
+        {0, 2, IDM_SAVE_LIST, "Сохранить &список..."},
+        {0, 4, IDM_EXIT, "&Выход"},
         {1, 0, IDC_SAVE, "&Сохранить\tCtrl+S"},
         {1, 1, IDC_RESTORE, "&Востановить\tCtrl+O"},
         {1, 2, IDM_CHECK, "&Проверить\tCtrl+T"},

@@ -3,6 +3,11 @@
 #include <commctrl.h>
 
 
+FileAnswer::FileAnswer(const std::string& ansi) : path(ansi.size(), L'\0') {
+    path.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
+                                                             &path[0], static_cast<int>(path.size()))));
+}
+
 std::string TextOf(HWND window) {
     char text[1024] = "";
     GetWindowTextA(window, text, sizeof(text));

@@ -20,10 +20,17 @@ struct ShownMessage {
     std::string statusText;  // the "Статус" label while the box was open
 };
 
+// A path a file dialog answers with: in the code page, or any wide path.
+struct FileAnswer {
+    std::wstring path;
+    FileAnswer(const std::string& ansi);  // NOLINT: a path in the code page
+    FileAnswer(std::wstring wide) : path(std::move(wide)) {}
+};
+
 class RecordingMainDialog : public MainDialog {
 public:
-    std::deque<std::string> filesToOpen, filesToSave;  // answers; empty: cancelled
-    int openAsked = 0, saveAsked = 0;
+    std::deque<FileAnswer> filesToOpen, filesToSave, listFiles;  // answers; empty: cancelled
+    int openAsked = 0, saveAsked = 0, listAsked = 0;
     std::vector<ShownMessage> messages;
     std::deque<int> answers;  // for questions; IDYES once they run out
     std::map<int, SHORT> keys;
@@ -45,8 +52,9 @@ public:
     }
 
 protected:
-    std::string AskFileToOpen() override { return Next(filesToOpen, openAsked); }
-    std::string AskFileToSave() override { return Next(filesToSave, saveAsked); }
+    std::wstring AskFileToOpen() override { return Next(filesToOpen, openAsked); }
+    std::wstring AskFileToSave() override { return Next(filesToSave, saveAsked); }
+    std::wstring AskListFile() override { return Next(listFiles, listAsked); }
     int ShowMessage(const std::string& text, UINT type) override {
         char status[512] = "";
         GetDlgItemTextA(Handle(), IDC_STATUS_TEXT, status, sizeof(status));
@@ -74,10 +82,10 @@ protected:
     }
 
 private:
-    static std::string Next(std::deque<std::string>& queue, int& asked) {
+    static std::wstring Next(std::deque<FileAnswer>& queue, int& asked) {
         ++asked;
         if (queue.empty()) return {};
-        std::string answer = queue.front();
+        std::wstring answer = queue.front().path;
         queue.pop_front();
         return answer;
     }

@@ -113,7 +113,7 @@ TEST_CASE("load of a missing file still shows it open") {
         CHECK(dialog.MessageTexts() == std::vector<std::string>{kConfirmRestore, kRestored});
         CHECK(ListRows(dialog).empty());
         CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Загружено 0 каталогов и 0 файлов");
-        CHECK(ItemText(dialog, IDC_STATUS_LINE) == kFailuresListed);
+        CHECK(ItemText(dialog, IDC_STATUS_LINE) == kAllRestored);
     }
 }
 
@@ -143,7 +143,7 @@ TEST_CASE("spoil with the chord, then restore, puts every long name back") {
     CHECK(saved.HasLongNames());
     CHECK(ListRows(dialog).empty());
     CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 1 (из 1) каталогов и 2 (из 2) файлов");
-    CHECK(ItemText(dialog, IDC_STATUS_LINE) == kFailuresListed);
+    CHECK(ItemText(dialog, IDC_STATUS_LINE) == kAllRestored);
 
     SUBCASE("a second spoil adds its failures on top and counts on") {
         dialog.HoldSpoilChord();
@@ -206,6 +206,7 @@ TEST_CASE("restore lists what failed with the failed images") {
     CHECK(rows[0].directory == saved.root);
     CHECK(rows[0].image == kFileFailed);
     CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 1 (из 1) каталогов и 1 (из 2) файлов");
+    CHECK(ItemText(dialog, IDC_STATUS_LINE) == kFailuresListed);
     CHECK(saved.folder.Exists("tree\\Long Folder Name\\Another Long File.txt"));
 }
 

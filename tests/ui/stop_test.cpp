@@ -26,7 +26,26 @@ struct ManyFilesWindow {
     }
 };
 
-bool Shown(const TestMainDialog& dialog, const std::string& text) {
+// Presses Escape as the save begins, where the keyboard sends it: to the
+// control that has the focus, or, with none, to the active window as a
+// system key. The save's first look at its queue finds it.
+class EscapeAsSaveBegins : public RecordingMainDialog {
+public:
+    bool dropFocus = false;  // as a window that lost it does
+    HWND focusWhileSaving = nullptr;
+
+    void OnScanStarted() override {
+        focusWhileSaving = GetFocus();
+        if (dropFocus) SetFocus(nullptr);
+        if (HWND focus = GetFocus())
+            PostMessageA(focus, WM_KEYDOWN, VK_ESCAPE, 1);
+        else
+            PostMessageA(GetActiveWindow(), WM_SYSKEYDOWN, VK_ESCAPE, 1);
+        RecordingMainDialog::OnScanStarted();
+    }
+};
+
+bool Shown(const RecordingMainDialog& dialog, const std::string& text) {
     std::vector<std::string> texts = dialog.MessageTexts();
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
@@ -107,4 +126,28 @@ TEST_CASE("the window can be minimised during a command, and other commands stay
     CHECK(Shown(dialog, kSaved));
     CHECK(TextOf(dialog.Handle()) == "Tolvaan - '" + (folder / "many.bkp") + "'");  // New did not run
     ShowWindow(dialog.Handle(), SW_RESTORE);
+}
+
+TEST_CASE("Escape stops a save started with Ctrl+S from the directory field, with the focus on a control that shows it") {
+    for (bool dropFocus : {false, true}) {
+        CAPTURE(dropFocus);
+        TempFolder folder;
+        folder.MakeDirectory("many");
+        for (int i = 0; i < 60; ++i) folder.MakeFile("many\\A rather long file name " + std::to_string(i) + ".txt");
+        win::Modeless<EscapeAsSaveBegins> dialog;
+        REQUIRE(dialog.Create());
+        SetForegroundWindow(dialog.Handle());
+        SetDirectory(dialog, folder / "many");
+        dialog.filesToSave = {folder / "many.bkp"};
+        dialog.dropFocus = dropFocus;
+        HWND field = GetDlgItem(dialog.Handle(), IDC_DIRECTORY);
+        SendMessageA(dialog.Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
+        REQUIRE(GetFocus() == field);
+        SendMessageA(dialog.Handle(), WM_COMMAND, MAKEWPARAM(IDC_SAVE, 1), 0);  // as the accelerator sends it
+        // The field went disabled with the save; the focus went on to the list.
+        CHECK(dialog.focusWhileSaving == GetDlgItem(dialog.Handle(), IDC_RESULT_LIST));
+        CHECK(Shown(dialog, kAskStop));
+        CHECK(Shown(dialog, "Сохранение прервано"));
+        CHECK(dialog.Engine().GetFileCount() < 60);
+    }
 }

@@ -41,9 +41,11 @@ TEST_CASE("a relative directory is handed to the engine, and written, as a full 
     CHECK(dialog.Engine().GetFileCount() == 1);
 }
 
-TEST_CASE("a file that is no backup file, or cannot be read, is said to be so, and Restore renames nothing") {
+TEST_CASE("a file that is no backup file, or cannot be read, is said so and leaves nothing open") {
     TempFolder folder;
-    folder.MakeFile("notes.bkp", "my own notes\nnothing else\n");
+    MakeSampleTree(folder);
+    const std::string notes = "my own notes\nnothing else\n";
+    folder.MakeFile("notes.bkp", notes);
     folder.MakeFile("locked.bkp", "Info\t\t\t\nInfo\tRoot\tc:\\x\t\n");
     HANDLE locked = CreateFileA((folder / "locked.bkp").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     REQUIRE(locked != INVALID_HANDLE_VALUE);
@@ -56,27 +58,88 @@ TEST_CASE("a file that is no backup file, or cannot be read, is said to be so, a
         {"locked.bkp", UnreadableWarning(folder / "locked.bkp")},
     };
     for (const Case& c : cases) {
-        CAPTURE(std::string(c.name));
-        TestMainDialog dialog;
-        REQUIRE(dialog.Create());
-        dialog.filesToOpen = {folder / c.name};
-        Command(dialog, IDC_LOAD);
-        CHECK(dialog.MessageTexts() == std::vector<std::string>{c.warning});
-        // The file shows as open, as a missing file does.
-        CHECK(TextOf(dialog.Handle()) == "Tolvaan - '" + (folder / c.name) + "'");
-
-        TestMainDialog restoring;
-        REQUIRE(restoring.Create());
-        restoring.filesToOpen = {folder / c.name};
-        Command(restoring, IDC_RESTORE);
-        CHECK(restoring.MessageTexts() == std::vector<std::string>{c.warning});
+        for (int command : {IDC_LOAD, IDC_RESTORE, IDM_CHECK}) {
+            CAPTURE(std::string(c.name));
+            CAPTURE(command);
+            TestMainDialog dialog;
+            REQUIRE(dialog.Create());
+            dialog.filesToOpen = {folder / c.name};
+            Command(dialog, command);
+            CHECK(dialog.MessageTexts() == std::vector<std::string>{c.warning});
+            // As after New: plain caption, inputs enabled, nothing listed.
+            CHECK(TextOf(dialog.Handle()) == "Tolvaan");
+            for (int id : {IDC_DIRECTORY, IDC_SUBDIRECTORIES, IDC_BROWSE, IDC_LOAD}) CHECK(IsItemEnabled(dialog, id));
+            CHECK(ItemText(dialog, IDC_DIRECTORY) == "c:\\");
+            CHECK(ListRows(dialog).empty());
+            // A save asks for its file instead of writing over this one.
+            SetDirectory(dialog, folder / "tree");
+            Command(dialog, IDC_SAVE);
+            CHECK(dialog.saveAsked == 1);
+        }
     }
     CloseHandle(locked);
-    SUBCASE("a missing file still loads as a new one") {
+    CHECK(folder.ReadFile("notes.bkp") == notes);
+    CHECK_FALSE(folder.Exists("notes.bkp.bak"));
+    SUBCASE("a missing file still loads as a new one, and a save writes it without asking") {
         TestMainDialog dialog;
         REQUIRE(dialog.Create());
         dialog.filesToOpen = {folder / "new.bkp"};
         Command(dialog, IDC_LOAD);
         CHECK(dialog.MessageTexts() == std::vector<std::string>{kLoaded});
+        CHECK(TextOf(dialog.Handle()) == "Tolvaan - '" + (folder / "new.bkp") + "'");
+        Command(dialog, IDM_NEW);
+        SetDirectory(dialog, folder / "tree");
+        dialog.filesToOpen = {folder / "new.bkp"};
+        Command(dialog, IDC_LOAD);
+        Command(dialog, IDC_SAVE);
+        CHECK(dialog.saveAsked == 0);
     }
+}
+
+TEST_CASE("a backup file whose path the code page cannot hold is refused, not best-fitted into another") {
+    TempFolder folder;
+    MakeSampleTree(folder);
+    const std::wstring wideFolder(folder.Path().begin(), folder.Path().end());
+    const std::wstring cafe = wideFolder + L"\\caf\u00e9.bkp";
+    folder.MakeFile("cafe.bkp", "Info\t\t\t\nInfo\tRoot\tc:\\x\t\n");  // what the ANSI path would name
+    const std::string refused = "Путь файла восстановления содержит знаки, которых нет в кодовой странице "
+                                "Windows-1251, и может указывать на другой файл. Выберите файл, в пути которого "
+                                "их нет:\n'" + (folder / "caf?.bkp") + "'";
+    for (int command : {IDC_LOAD, IDC_SAVE, IDC_RESTORE}) {
+        CAPTURE(command);
+        TestMainDialog dialog;
+        REQUIRE(dialog.Create());
+        SetDirectory(dialog, folder / "tree");
+        dialog.filesToOpen = {cafe};
+        dialog.filesToSave = {cafe};
+        Command(dialog, command);
+        CHECK(dialog.MessageTexts() == std::vector<std::string>{refused});
+        CHECK(TextOf(dialog.Handle()) == "Tolvaan");
+        CHECK(dialog.Engine().GetDirCount() + dialog.Engine().GetFileCount() == 0);
+        CHECK(GetFileAttributesW(cafe.c_str()) == INVALID_FILE_ATTRIBUTES);
+        CHECK(folder.ReadFile("cafe.bkp") == "Info\t\t\t\nInfo\tRoot\tc:\\x\t\n");
+        CHECK_FALSE(folder.Exists("cafe.bkp.bak"));
+    }
+}
+
+TEST_CASE("a save that cannot write its file says so in the window's own box") {
+    TempFolder folder;
+    MakeSampleTree(folder);
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    SetDirectory(dialog, folder / "tree");
+    dialog.filesToSave = {folder / "names.bkp"};
+    Command(dialog, IDC_SAVE);
+    const std::string saved = folder.ReadFile("names.bkp");
+    HANDLE held = CreateFileA((folder / "names.bkp").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    REQUIRE(held != INVALID_HANDLE_VALUE);
+    dialog.messages.clear();
+    Command(dialog, IDC_SAVE);
+    CloseHandle(held);
+    REQUIRE(dialog.messages.size() >= 2);
+    CHECK(dialog.messages[0].text == kConfirmSave);
+    const ShownMessage& error = dialog.messages[1];
+    CHECK(error.text.rfind("Ошибка при записи в файл.\n" + (folder / "names.bkp") + "\n", 0) == 0);
+    CHECK(error.type == (MB_OK | MB_ICONERROR));
+    CHECK(folder.ReadFile("names.bkp") == saved);
 }
