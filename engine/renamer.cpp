@@ -143,8 +143,7 @@ DirectoryState* Renamer::Resolve(Root& root, const WideEntry& entry, RenameOutco
     }
     DirectoryState* directory = &view.Directory(root.path, root.location);
     const std::vector<std::wstring_view> steps = Split(entry.relative);
-    for (std::size_t i = 0; i < steps.size() && directory; ++i)
-        directory = StepDown(*directory, steps[i], i + 1 == steps.size(), refusal);
+    for (std::size_t i = 0; i < steps.size() && directory; ++i) directory = StepDown(*directory, steps, i, refusal);
     if (!directory) return nullptr;
     if (!directory->Listed()) {
         refusal = Failed(directory->listError);
@@ -154,14 +153,23 @@ DirectoryState* Renamer::Resolve(Root& root, const WideEntry& entry, RenameOutco
     return directory;
 }
 
-// The directory `name` in `parent`; null, with the reason, unless it is a
-// directory there by its own name and no link.
-DirectoryState* Renamer::StepDown(DirectoryState& parent, std::wstring_view name, bool last, RenameOutcome& refusal) {
+// The directory `steps[step]` in `parent`; null, with the reason, unless it
+// is a directory there by its own name and no link.
+DirectoryState* Renamer::StepDown(DirectoryState& parent, const std::vector<std::wstring_view>& steps,
+                                  std::size_t stepIndex, RenameOutcome& refusal) {
     if (!parent.Listed()) {
         refusal = Failed(parent.listError);
         return nullptr;
     }
-    const int step = parent.FindOwnName(name);
+    const std::wstring_view name = steps[stepIndex];
+    const bool last = stepIndex + 1 == steps.size();
+    int step = parent.FindOwnName(name);
+    if (step == kNoItem && mode == RenameMode::Spoil) {
+        std::wstring relative;
+        for (std::size_t i = 0; i < stepIndex; ++i) relative.append(i ? L"\\" : L"").append(steps[i]);
+        const int left = FindTemporary(parent, relative, name);
+        if (left >= 0 && Repair(parent, left, name)) step = left;
+    }
     if (step == kSeveralItems) {
         refusal = Failed(Reason::Ambiguous);
         return nullptr;
@@ -209,7 +217,7 @@ RenameOutcome Renamer::Restore(Target target, bool ambiguous) {
     // rename change the case of a name on every file system.
     const int caseOnly = dir.FindOwnName(entry.longName);
     if (caseOnly >= 0) return Move(target, caseOnly, entry.longName, true);
-    const int left = FindTemporary(target);
+    const int left = FindTemporary(dir, entry.relative, entry.longName);
     if (left >= 0) return Move(target, left, entry.longName, false);
     if (dir.FindAlias(entry.shortName) >= 0) return Failed(Reason::OtherItem);
     return Failed(Reason::NotFound);
@@ -239,7 +247,7 @@ RenameOutcome Renamer::Spoil(Target target, bool ambiguous) {
     const int bearer = dir.FindOwnName(entry.longName);
     if (bearer == kSeveralItems) return Failed(Reason::Ambiguous);
     if (bearer == kNoItem) {
-        const int left = FindTemporary(target);
+        const int left = FindTemporary(dir, entry.relative, entry.longName);
         return left >= 0 ? Move(target, left, entry.shortName, false) : Failed(Reason::NotFound);
     }
     // Move refuses a short name that another item bears or has as alias; this
@@ -247,14 +255,30 @@ RenameOutcome Renamer::Spoil(Target target, bool ambiguous) {
     return Move(target, bearer, entry.shortName, true);
 }
 
-// The item a stopped pass left under one of the entry's temporary names.
-int Renamer::FindTemporary(const Target& target) const {
+// The item a stopped pass left under one of an entry's temporary names.
+int Renamer::FindTemporary(const DirectoryState& directory, std::wstring_view relative,
+                           std::wstring_view longName) const {
     for (unsigned variant = 0; variant < kTemporaryVariants; ++variant) {
-        const int found =
-            target.directory.FindExact(TemporaryName(target.entry.relative, target.entry.longName, variant));
+        const int found = directory.FindExact(TemporaryName(relative, longName, variant));
         if (found >= 0) return found;
     }
     return kNoItem;
+}
+
+bool Renamer::Repair(DirectoryState& parent, int index, std::wstring_view name) {
+    const DiskItem item = parent.items[static_cast<std::size_t>(index)];
+    const std::wstring longName(name);
+    if (!item.isDirectory || item.isLink || parent.NameTakenByOther(longName, index)) return false;
+    fs::OpenItem handle;
+    RenameOutcome refusal;
+    if (!OpenInPlace(parent, index, handle, refusal) || handle.RenameTo(paths::Join(parent.path, longName)))
+        return false;
+    renamedIds.insert(item.id);
+    parent.Rename(index, longName, false);
+    view.Forget(fs::Append(parent.location, item.diskName));
+    view.Forget(fs::Append(parent.location, longName));
+    lastResolved = {};
+    return true;
 }
 
 RenameOutcome Renamer::Move(Target target, int index, const std::wstring& newName, bool viaTemporary) {
@@ -325,6 +349,16 @@ bool Renamer::MayRename(Target target, int index, fs::OpenItem& handle, RenameOu
         refusal = Failed(Reason::Link);
         return false;
     }
+    bool targetGone = false;
+    if (OpenInPlace(dir, index, handle, refusal, &targetGone)) return true;
+    // A verdict the retry sweep, which no longer sees such a link, keeps.
+    if (targetGone) lostLinks.insert(current);
+    return false;
+}
+
+bool Renamer::OpenInPlace(DirectoryState& dir, int index, fs::OpenItem& handle, RenameOutcome& refusal,
+                          bool* targetGone) {
+    const DiskItem& item = dir.items[static_cast<std::size_t>(index)];
     // The system names both alike when it says where an item is: which one
     // was opened could not be told.
     if (dir.HasTrimmedTwin(index)) {
@@ -332,8 +366,9 @@ bool Renamer::MayRename(Target target, int index, fs::OpenItem& handle, RenameOu
         return false;
     }
     if (fs::Error error = handle.Open(paths::Join(dir.path, item.diskName))) {
-        refusal = LostItsTarget(item, error) ? Failed(Reason::Link) : Failed(error);
-        if (refusal.reason == Reason::Link) lostLinks.insert(current);
+        const bool lost = LostItsTarget(item, error);
+        if (targetGone) *targetGone = lost;
+        refusal = lost ? Failed(Reason::Link) : Failed(error);
         return false;
     }
     // Where it opens a link as what it points to, its location is not its own.

@@ -66,17 +66,25 @@ private:
     Root& RootFor(const RecordedRoot& recorded);
     bool Convert(const NameEntry& entry, const Root& root, WideEntry& wide, RenameOutcome& refusal) const;
     DirectoryState* Resolve(Root& root, const WideEntry& entry, RenameOutcome& refusal);
-    DirectoryState* StepDown(DirectoryState& parent, std::wstring_view name, bool last, RenameOutcome& refusal);
+    DirectoryState* StepDown(DirectoryState& parent, const std::vector<std::wstring_view>& steps, std::size_t step,
+                             RenameOutcome& refusal);
+    // A spoil gives a directory found under one of its temporary names its
+    // long name back first, so that what it holds is reachable.
+    bool Repair(DirectoryState& parent, int index, std::wstring_view name);
     RenameOutcome Restore(Target target, bool ambiguous);
     RenameOutcome InPlace(Target target, int index);
     RenameOutcome Spoil(Target target, bool ambiguous);
-    int FindTemporary(const Target& target) const;
+    int FindTemporary(const DirectoryState& directory, std::wstring_view relative, std::wstring_view longName) const;
     RenameOutcome Move(Target target, int index, const std::wstring& newName, bool viaTemporary);
     // What the disk and the view say once the item was renamed.
     RenameOutcome AfterRename(Target target, int index, fs::OpenItem& handle, const std::wstring& oldName,
                               const std::wstring& newName, bool checkName);
     // Whether the item may be renamed at all; opens it into `handle`.
     bool MayRename(Target target, int index, fs::OpenItem& handle, RenameOutcome& refusal);
+    // Opens the item into `handle`, where it is what its name says;
+    // `targetGone`: it no longer opens, a link whose target this pass renamed.
+    bool OpenInPlace(DirectoryState& dir, int index, fs::OpenItem& handle, RenameOutcome& refusal,
+                     bool* targetGone = nullptr);
     // Whether an item listed here, which no longer opens, is a link whose
     // target this pass renamed away.
     bool LostItsTarget(const DiskItem& item, const fs::Error& openError) const;

@@ -20,10 +20,11 @@ std::wstring TemporaryName(std::wstring_view relativeDirectory, std::wstring_vie
     std::uint64_t hash = Hash(relativeDirectory, 14695981039346656037ull);
     hash = Hash(L"\\", hash);
     hash = Hash(longName, hash);
-    hash ^= variant;
-    hash *= 1099511628211ull;
-    // The upper bits are the best mixed.
-    hash ^= hash >> 29;
+    // The variant, and every bit of the hash, into the bits taken.
+    hash ^= variant * 0x9E3779B97F4A7C15ull;
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 33;
     std::wstring name = L"~T";
     for (int i = 0; i < 6; ++i, hash >>= 5) name += digits[hash & 31];
     return name + L".TMP";

@@ -80,31 +80,6 @@ int DriveNamed(const std::wstring& component) {
     return kNone;
 }
 
-// What the disk did to each item since a point of its log.
-struct NetChange {
-    int item;
-    int fromParent, toParent;
-    std::wstring fromName, toName;
-};
-
-std::vector<NetChange> ChangesSince(std::size_t first) {
-    std::vector<NetChange> changes;
-    const auto& log = memory_disk::Renames();
-    for (std::size_t i = first; i < log.size(); ++i) {
-        const memory_disk::Rename& rename = log[i];
-        NetChange* change = nullptr;
-        for (NetChange& known : changes)
-            if (known.item == rename.item) change = &known;
-        if (!change) {
-            changes.push_back({rename.item, rename.fromParent, rename.fromParent, rename.fromName, rename.fromName});
-            change = &changes.back();
-        }
-        change->toParent = rename.toParent;
-        change->toName = rename.toName;
-    }
-    return changes;
-}
-
 }  // namespace
 
 RenameJudge::WideEntry RenameJudge::Widen(const NameEntry& entry) {
@@ -145,6 +120,42 @@ RenameJudge::RenameJudge(NameBackup& engine, const RecordedRoot* root)
             ambiguous[isFile][i] = entry.convertible && longNames[keyOf(entry)].size() > 1;
         }
     }
+}
+
+bool RenameJudge::IsRepair(const memory_disk::Rename& change, const WideEntry& entry) const {
+    if (pass != Pass::Spoil || change.fromParent != change.toParent || !ItemAt(change.item).isDirectory) return false;
+    const std::vector<std::wstring> components = Components(entry.directory);
+    std::wstring relative;
+    int at = rootItem;
+    for (std::size_t i = rootComponents.size(); i < components.size() && at != kNone; ++i) {
+        if (at == change.fromParent && components[i] == change.toName) {
+            for (unsigned variant = 0; variant < kTemporaryVariants; ++variant)
+                if (change.fromName == TemporaryName(relative, change.toName, variant)) return true;
+            return false;
+        }
+        at = memory_disk::FindChild(at, components[i]);
+        relative += (relative.empty() ? L"" : L"\\") + components[i];
+    }
+    return false;
+}
+
+std::vector<RenameJudge::NetChange> RenameJudge::ChangesSince(std::size_t first, const WideEntry& entry) const {
+    std::vector<NetChange> changes;
+    const auto& log = memory_disk::Renames();
+    for (std::size_t i = first; i < log.size(); ++i) {
+        const memory_disk::Rename& rename = log[i];
+        if (IsRepair(rename, entry)) continue;
+        NetChange* change = nullptr;
+        for (NetChange& known : changes)
+            if (known.item == rename.item) change = &known;
+        if (!change) {
+            changes.push_back({rename.item, rename.fromParent, rename.fromParent, rename.fromName, rename.fromName});
+            change = &changes.back();
+        }
+        change->toParent = rename.toParent;
+        change->toName = rename.toName;
+    }
+    return changes;
 }
 
 void RenameJudge::Run(Pass which) { RunPass(which); }
@@ -206,7 +217,7 @@ void RenameJudge::OnRenameResult(const std::string& longName, const std::string&
     if (pass == Pass::Check) Require(firstRename == renamesSeen, "the check renamed something");
     switch (outcome.kind) {
     case Kind::Failed:
-        JudgeFailed(outcome, firstRename);
+        JudgeFailed(entry, outcome, firstRename);
         break;
     case Kind::WouldRename:
         Require(pass == Pass::Check, "a pass that renames reported a planned rename");
@@ -228,8 +239,8 @@ void RenameJudge::OnRenameResult(const std::string& longName, const std::string&
 
 // Nothing moved, or what moved is back; an item is left under a temporary
 // name only as reported, and only when the disk refused its way back.
-void RenameJudge::JudgeFailed(const RenameOutcome& outcome, std::size_t firstRename) const {
-    for (const NetChange& change : ChangesSince(firstRename)) {
+void RenameJudge::JudgeFailed(const WideEntry& entry, const RenameOutcome& outcome, std::size_t firstRename) const {
+    for (const NetChange& change : ChangesSince(firstRename, entry)) {
         Require(change.toParent == change.fromParent, "a failed entry moved an item to another directory");
         if (change.toName == change.fromName) continue;
         std::wstring left;
@@ -243,7 +254,7 @@ void RenameJudge::JudgeFailed(const RenameOutcome& outcome, std::size_t firstRen
 }
 
 void RenameJudge::JudgeRenamed(const WideEntry& entry, bool isFile, std::size_t index, std::size_t firstRename) {
-    const std::vector<NetChange> changes = ChangesSince(firstRename);
+    const std::vector<NetChange> changes = ChangesSince(firstRename, entry);
     const int directory = RenamableDirectory(entry, isFile, index);
     Require(directory != kNone, "renamed an entry the rules refuse");
     const bool spoil = pass == Pass::Spoil;
@@ -269,7 +280,8 @@ void RenameJudge::JudgeRenamed(const WideEntry& entry, bool isFile, std::size_t 
     Require(named, "renamed an item whose own name is not the entry's");
     const auto& log = memory_disk::Renames();
     for (std::size_t i = firstRename; i + 1 < log.size(); ++i)
-        Require(!IsNeededName(entry.directory, log[i].toName), "a temporary name is a name an entry needs");
+        if (log[i].item == change.item)
+            Require(!IsNeededName(entry.directory, log[i].toName), "a temporary name is a name an entry needs");
 }
 
 // Nothing renamed; the disk shows the long name there, in a directory that

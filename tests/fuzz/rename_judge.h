@@ -56,7 +56,17 @@ private:
     };
     static WideEntry Widen(const NameEntry& entry);
 
-    void JudgeFailed(const RenameOutcome& outcome, std::size_t firstRename) const;
+    // A spoil gives a directory on the entry's way that a killed pass left
+    // under a temporary name its long name back before it goes on.
+    bool IsRepair(const memory_disk::Rename& change, const WideEntry& entry) const;
+    // What happened to each item since a point of the disk's log, but repairs.
+    struct NetChange {
+        int item;
+        int fromParent, toParent;
+        std::wstring fromName, toName;
+    };
+    std::vector<NetChange> ChangesSince(std::size_t first, const WideEntry& entry) const;
+    void JudgeFailed(const WideEntry& entry, const RenameOutcome& outcome, std::size_t firstRename) const;
     void JudgeRenamed(const WideEntry& entry, bool isFile, std::size_t index, std::size_t firstRename);
     void JudgeAlreadyInPlace(const WideEntry& entry) const;
     // The directory in which the rules let the entry's item be renamed, or none.
