@@ -4,6 +4,8 @@
 // inside another drive's folder is the same tree.
 #include <doctest.h>
 
+#include <algorithm>
+
 #include "fixture.h"
 
 using namespace fixture;
@@ -54,5 +56,33 @@ TEST_CASE("a link to the same path on another drive is a link, by whichever driv
         CHECK(OutcomeOf(restore, "Plain Long File.txt").kind == Kind::Renamed);
         CHECK(Snapshot(sTree) == sBefore);
         CHECK(Snapshot(tTree) == tBefore);
+    }
+}
+
+TEST_CASE("a save of a drive's root, given as X: or X:\\, writes only directories its renames take") {
+    const std::string tDrive = OnDrive("T:");
+    for (const std::string root : {"T:", "T:\\"}) {
+        CAPTURE(root);
+        const auto before = Snapshot(tDrive);
+        TempDir out;
+        ObservedEngine observed;
+        observed.Save(root, out / "drive.bkp", true);
+        std::vector<std::string> directories;
+        for (bool isFile : {false, true})
+            for (std::size_t i = 0; i < observed.engine.GetEntryCount(isFile); ++i)
+                directories.push_back(observed.engine.GetEntry(isFile, i).directory);
+        std::sort(directories.begin(), directories.end());
+        CHECK(directories == std::vector<std::string>{"T:", "T:\\Elsewhere", "T:\\rp\\Tree"});
+        // Loaded back, every entry is renamed.
+        ObservedEngine loaded;
+        loaded.Load(out / "drive.bkp");
+        const Renames spoil = loaded.RenamesOf(&NameBackup::Spoil);
+        REQUIRE(spoil.outcomes.size() == 3);
+        for (std::size_t i = 0; i < spoil.outcomes.size(); ++i) {
+            CAPTURE(spoil.texts[i]);
+            CHECK(spoil.outcomes[i].kind == Kind::Renamed);
+        }
+        loaded.engine.Restore();
+        CHECK(Snapshot(tDrive) == before);
     }
 }

@@ -70,13 +70,14 @@ make_case_folders() {
 }
 
 # Two drive letters, S: and T:, each a folder of its own; in S:\rp\Tree a
-# link to the file at the same path on T:.
+# link to the file at the same path on T:, and a long name in T:'s root.
 make_drives() {
     mkdir -p "$1/s-drive/rp/Tree" "$1/t-drive/rp/Tree" "$1/t-drive/Elsewhere"
     local top
     top=$(cd "$1" && pwd)
     echo plain >"$top/s-drive/rp/Tree/Plain Long File.txt"
     echo twin >"$top/t-drive/rp/Tree/Twin Long File.txt"
+    echo elsewhere >"$top/t-drive/Elsewhere/Inside Elsewhere Long.txt"
     ln -s "$top/t-drive/rp/Tree/Twin Long File.txt" "$top/s-drive/rp/Tree/Twin Long File.txt"
     ln -sfn "$top/s-drive" "$prefix/dosdevices/s:"
     ln -sfn "$top/t-drive" "$prefix/dosdevices/t:"
