@@ -56,19 +56,21 @@ std::wstring FullPathOf(const std::wstring& path) {
 }
 
 // The long-path form of a path: "\\?\C:\...", "\\?\UNC\server\share\...".
-// A path the engine's rules accept is taken as it is, so that no name loses
-// its trailing dots or spaces; any other is completed by the system first.
-std::wstring LongPath(std::wstring wide) {
+// A path of the tree that the engine's rules accept is taken as it is, so
+// that no name loses its trailing dots or spaces; any other path, and the
+// backup file's, is completed by the system first, as every program does.
+std::wstring LongPath(std::wstring wide, bool exact = true) {
     if (paths::IsDriveRoot(std::wstring_view(wide))) wide = wide.substr(0, 2) + L'\\';
     if (StartsWith(wide, kLongPrefix) || StartsWith(wide, L"\\\\.\\")) return wide;
-    if (paths::AbsoluteComponents(std::wstring_view(wide)).empty() && !paths::IsDriveRoot(std::wstring_view(wide)))
-        wide = FullPathOf(wide);
+    const bool asItIs = exact && (paths::IsDriveRoot(std::wstring_view(wide)) ||
+                                  !paths::AbsoluteComponents(std::wstring_view(wide)).empty());
+    if (!asItIs) wide = FullPathOf(wide);
     if (StartsWith(wide, kLongPrefix) || StartsWith(wide, L"\\\\.\\")) return wide;
     if (StartsWith(wide, L"\\\\")) return kLongUncPrefix + wide.substr(2);
     return kLongPrefix + wide;
 }
 
-std::wstring LongPath(const std::string& path) { return LongPath(Widen(path)); }
+std::wstring LongPath(const std::string& path) { return LongPath(Widen(path), false); }
 
 // The same as the system's native form ("\??\C:\..."), which a rename by
 // handle takes on every version.

@@ -45,10 +45,15 @@ ModelFacts::ModelFacts(const std::vector<NameEntry>& directories, const std::vec
     keyed.reserve(directories.size() + files.size());
     neededNames.reserve(2 * (directories.size() + files.size()));
     WideNames wide;
+    // Neighbouring entries mostly share their directory: it is folded once.
+    std::wstring lastDirectory, directory;
     auto study = [&](const std::vector<NameEntry>& list, bool isFile) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (!Convert(list[i], wide)) continue;
-            const std::wstring directory = fold.Of(wide.directory);
+            if (wide.directory != lastDirectory || directory.empty()) {
+                lastDirectory = wide.directory;
+                directory = fold.Of(lastDirectory);
+            }
             const std::uint64_t shortKey = NameKey(directory, fold.Of(wide.shortName));
             keyed.push_back({shortKey, i, isFile});
             neededNames.push_back(shortKey);

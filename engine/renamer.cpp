@@ -73,10 +73,11 @@ Renamer::Root& Renamer::RootFor(const RecordedRoot& recorded) {
     return root;
 }
 
-bool Renamer::Convert(const NameEntry& entry, const Root& root, WideEntry& wide, RenameOutcome& refusal) const {
+bool Renamer::Convert(const NameEntry& entry, const Root& root, WideEntry& wide, RenameOutcome& refusal) {
     const unsigned codePage = CodePageOf(entry);
+    const WideDirectory& directory = DirectoryOf(entry, root);
     if (!fs::ToWide(codePage, entry.longName, wide.longName) || !fs::ToWide(codePage, entry.shortName, wide.shortName) ||
-        !fs::ToWide(codePage, entry.directory, wide.directory)) {
+        !directory.converted) {
         refusal = Failed(Reason::OutsideCodePage);
         return false;
     }
@@ -84,25 +85,43 @@ bool Renamer::Convert(const NameEntry& entry, const Root& root, WideEntry& wide,
         refusal = Failed(Reason::UnsafeName);
         return false;
     }
-    if (!paths::LooksAbsolute(wide.directory)) {
-        refusal = Failed(Reason::OutsideRoot);
+    if (directory.refusal != Reason::None) {
+        refusal = Failed(directory.refusal);
         return false;
     }
-    const std::vector<std::wstring_view> components = paths::AbsoluteComponents(wide.directory);
-    if (components.empty()) {
-        refusal = Failed(Reason::UnsafeName);
-        return false;
-    }
-    const std::vector<std::wstring_view> rootComponents(root.components.begin(), root.components.end());
-    if (!paths::IsWithin(components, rootComponents, fold)) {
-        refusal = Failed(Reason::OutsideRoot);
-        return false;
-    }
-    for (std::size_t i = rootComponents.size(); i < components.size(); ++i) {
-        if (!wide.relative.empty()) wide.relative += L'\\';
-        wide.relative += components[i];
-    }
+    wide.directory = directory.wide;
+    wide.relative = directory.relative;
     return true;
+}
+
+// Neighbouring entries mostly share their directory: it is converted and
+// judged once for them all.
+const Renamer::WideDirectory& Renamer::DirectoryOf(const NameEntry& entry, const Root& root) {
+    WideDirectory& last = lastDirectory;
+    if (last.root == &root && last.utf8 == entry.utf8 && last.bytes == entry.directory) return last;
+    last = WideDirectory();
+    last.bytes = entry.directory;
+    last.utf8 = entry.utf8;
+    last.root = &root;
+    last.converted = fs::ToWide(CodePageOf(entry), entry.directory, last.wide);
+    if (!last.converted) return last;
+    if (!paths::LooksAbsolute(last.wide)) {
+        last.refusal = Reason::OutsideRoot;
+        return last;
+    }
+    const std::vector<std::wstring_view> components = paths::AbsoluteComponents(last.wide);
+    const std::vector<std::wstring_view> rootComponents(root.components.begin(), root.components.end());
+    if (components.empty()) {
+        last.refusal = Reason::UnsafeName;
+    } else if (!paths::IsWithin(components, rootComponents, fold)) {
+        last.refusal = Reason::OutsideRoot;
+    } else {
+        for (std::size_t i = rootComponents.size(); i < components.size(); ++i) {
+            if (!last.relative.empty()) last.relative += L'\\';
+            last.relative += components[i];
+        }
+    }
+    return last;
 }
 
 RenameOutcome Renamer::Attempt(const NameEntry& entry, bool isFile, std::size_t index, const RecordedRoot* recorded) {

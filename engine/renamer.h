@@ -63,8 +63,19 @@ private:
         DirectoryState* directory = nullptr;
     };
 
+    // An entry's directory in UTF-16, and what the rules say of it.
+    struct WideDirectory {
+        std::string bytes;
+        bool utf8 = false;
+        const Root* root = nullptr;
+        bool converted = false;
+        Reason refusal = Reason::None;
+        std::wstring wide, relative;
+    };
+
     Root& RootFor(const RecordedRoot& recorded);
-    bool Convert(const NameEntry& entry, const Root& root, WideEntry& wide, RenameOutcome& refusal) const;
+    bool Convert(const NameEntry& entry, const Root& root, WideEntry& wide, RenameOutcome& refusal);
+    const WideDirectory& DirectoryOf(const NameEntry& entry, const Root& root);
     DirectoryState* Resolve(Root& root, const WideEntry& entry, RenameOutcome& refusal);
     DirectoryState* StepDown(DirectoryState& parent, const std::vector<std::wstring_view>& steps, std::size_t step,
                              RenameOutcome& refusal);
@@ -105,4 +116,5 @@ private:
     std::pair<bool, std::size_t> current{false, 0};
     std::map<std::pair<std::string, bool>, Root> roots;  // by the root's bytes and encoding
     Resolved lastResolved;
+    WideDirectory lastDirectory;
 };
