@@ -8,15 +8,21 @@
 DirectoryState::DirectoryState(const fs::CaseFold& fold, std::wstring path, fs::Location location)
     : path(std::move(path)), location(std::move(location)), fold(fold) {}
 
+const std::wstring& DirectoryState::Key(std::wstring_view name) const {
+    key.assign(name);
+    for (wchar_t& c : key) c = fold.Of(c);
+    return key;
+}
+
 int DirectoryState::FindExact(std::wstring_view name) const {
-    auto range = byName.equal_range(fold.Of(name));
+    auto range = byName.equal_range(Key(name));
     for (auto it = range.first; it != range.second; ++it)
         if (items[static_cast<std::size_t>(it->second)].name == name) return it->second;
     return kNoItem;
 }
 
 int DirectoryState::FindOwnName(std::wstring_view name) const {
-    auto range = byName.equal_range(fold.Of(name));
+    auto range = byName.equal_range(Key(name));
     int found = kNoItem;
     for (auto it = range.first; it != range.second; ++it) {
         if (items[static_cast<std::size_t>(it->second)].name == name) return it->second;
@@ -26,9 +32,9 @@ int DirectoryState::FindOwnName(std::wstring_view name) const {
 }
 
 bool DirectoryState::NameTakenByOther(std::wstring_view name, int except) const {
-    const std::wstring key = fold.Of(name);
+    const std::wstring& folded = Key(name);
     for (const auto* map : {&byName, &byAlias}) {
-        auto range = map->equal_range(key);
+        auto range = map->equal_range(folded);
         for (auto it = range.first; it != range.second; ++it)
             if (it->second != except) return true;
     }
@@ -36,7 +42,7 @@ bool DirectoryState::NameTakenByOther(std::wstring_view name, int except) const 
 }
 
 int DirectoryState::FindAlias(std::wstring_view name) const {
-    auto range = byAlias.equal_range(fold.Of(name));
+    auto range = byAlias.equal_range(Key(name));
     return range.first == range.second ? kNoItem : range.first->second;
 }
 

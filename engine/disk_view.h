@@ -58,7 +58,11 @@ public:
     void Plan(int index, const std::wstring& newName);
 
 private:
+    // `name` folded, in a buffer kept for the lookups.
+    const std::wstring& Key(std::wstring_view name) const;
+
     const fs::CaseFold& fold;
+    mutable std::wstring key;
     std::unordered_multimap<std::wstring, int> byName;   // folded own names
     std::unordered_multimap<std::wstring, int> byAlias;  // folded known aliases
 };

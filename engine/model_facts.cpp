@@ -6,16 +6,17 @@
 
 namespace {
 
-std::uint64_t Hash(std::wstring_view text, std::uint64_t hash = 14695981039346656037ull) {
+// Of the text's folded form, folded as it goes.
+std::uint64_t Hash(std::wstring_view text, const fs::CaseFold& fold, std::uint64_t hash = 14695981039346656037ull) {
     for (wchar_t c : text) {
-        hash ^= static_cast<std::uint16_t>(c);
+        hash ^= static_cast<std::uint16_t>(fold.Of(c));
         hash *= 1099511628211ull;
     }
     return hash;
 }
 
-std::uint64_t NameKey(std::wstring_view foldedDirectory, std::wstring_view foldedName) {
-    return Hash(foldedName, Hash(L"\\", Hash(foldedDirectory)));
+std::uint64_t NameKey(std::wstring_view directory, std::wstring_view name, const fs::CaseFold& fold) {
+    return Hash(name, fold, Hash(L"\\", fold, Hash(directory, fold)));
 }
 
 // An entry's strings in UTF-16; false when one of them does not convert
@@ -45,19 +46,13 @@ ModelFacts::ModelFacts(const std::vector<NameEntry>& directories, const std::vec
     keyed.reserve(directories.size() + files.size());
     neededNames.reserve(2 * (directories.size() + files.size()));
     WideNames wide;
-    // Neighbouring entries mostly share their directory: it is folded once.
-    std::wstring lastDirectory, directory;
     auto study = [&](const std::vector<NameEntry>& list, bool isFile) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             if (!Convert(list[i], wide)) continue;
-            if (wide.directory != lastDirectory || directory.empty()) {
-                lastDirectory = wide.directory;
-                directory = fold.Of(lastDirectory);
-            }
-            const std::uint64_t shortKey = NameKey(directory, fold.Of(wide.shortName));
+            const std::uint64_t shortKey = NameKey(wide.directory, wide.shortName, fold);
             keyed.push_back({shortKey, i, isFile});
             neededNames.push_back(shortKey);
-            neededNames.push_back(NameKey(directory, fold.Of(wide.longName)));
+            neededNames.push_back(NameKey(wide.directory, wide.longName, fold));
         }
     };
     study(directories, false);
@@ -94,5 +89,5 @@ bool ModelFacts::IsAmbiguous(bool isFile, std::size_t index) const {
 }
 
 bool ModelFacts::IsNeeded(std::wstring_view directory, std::wstring_view name) const {
-    return std::binary_search(neededNames.begin(), neededNames.end(), NameKey(fold.Of(directory), fold.Of(name)));
+    return std::binary_search(neededNames.begin(), neededNames.end(), NameKey(directory, name, fold));
 }

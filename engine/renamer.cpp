@@ -130,7 +130,7 @@ RenameOutcome Renamer::Attempt(const NameEntry& entry, bool isFile, std::size_t 
     if (!recorded) return Failed(Reason::OutsideRoot);
     Root& root = RootFor(*recorded);
     if (root.components.empty()) return Failed(Reason::OutsideRoot);
-    WideEntry wide;
+    WideEntry& wide = converted;
     RenameOutcome refusal;
     if (!Convert(entry, root, wide, refusal)) return refusal;
     const bool ambiguous = facts.IsAmbiguous(isFile, index);

@@ -117,4 +117,5 @@ private:
     std::map<std::pair<std::string, bool>, Root> roots;  // by the root's bytes and encoding
     Resolved lastResolved;
     WideDirectory lastDirectory;
+    WideEntry converted;  // the entry being attempted, its strings kept for the next
 };
