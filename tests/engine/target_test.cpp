@@ -12,12 +12,6 @@ namespace {
 
 using Kind = RenameOutcome::Kind;
 
-std::wstring Wide(const std::string& ansi) {
-    std::wstring wide;
-    REQUIRE(fs::ToWide(fs::kAnsiCodePage, ansi, wide));
-    return wide;
-}
-
 // Copies a tree through the wide API, names as they are.
 void CopyTree(const std::wstring& from, const std::wstring& to) {
     REQUIRE(CreateDirectoryW((L"\\\\?\\" + to).c_str(), nullptr));

@@ -12,12 +12,6 @@ namespace {
 
 using Kind = RenameOutcome::Kind;
 
-std::wstring Wide(const std::string& ansi) {
-    std::wstring wide;
-    REQUIRE(fs::ToWide(fs::kAnsiCodePage, ansi, wide));
-    return wide;
-}
-
 std::string Utf8(const std::wstring& wide) {
     std::string bytes;
     REQUIRE(fs::FromWide(fs::kUtf8CodePage, wide, bytes));
