@@ -1,6 +1,7 @@
 // Times the engine's jobs against the bare platform operations that do the
 // same work, all in one run:
-//   bench_engine.exe SAVE_TREE RENAME_TREE WORK_DIR [save,load,rename]
+//   bench_engine.exe SAVE_TREE RENAME_TREE WORK_DIR [save,compare,load,rename]
+// ("compare": dir /s /x, short paths, and the check of the intact tree).
 // Each figure is the median of RUNS runs.
 #include <windows.h>
 
@@ -142,6 +143,47 @@ bool Holds(const std::string& root, const std::set<std::string>& expected, const
     return false;
 }
 
+// ---- putting a saved file in place ---------------------------------------
+
+// The platform steps of a save's file, on the save's bytes: writing them in
+// pieces of 64 KiB as the save does, the flush, the hard link that keeps the
+// previous file, and the two renames that put both in place.
+struct PlacingTimes {
+    double writes, flush, link, renames;
+};
+
+PlacingTimes TimePlacing(const std::string& work, const std::string& bytes) {
+    const std::wstring file = LongPathOf(work + "\\bench-place.bkp"), fresh = file + L".~new", kept = file + L".~bak",
+                       copy = file + L".bak";
+    const DWORD replace = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    std::vector<double> writes, flushes, links, renames;
+    for (int i = 0; i <= kRuns; ++i) {
+        HANDLE out = CreateFileW(fresh.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+        const double write = Seconds([&] {
+            for (std::size_t at = 0; at < bytes.size(); at += 1 << 16) {
+                DWORD written = 0;
+                WriteFile(out, bytes.data() + at, static_cast<DWORD>(std::min<std::size_t>(1 << 16, bytes.size() - at)),
+                          &written, nullptr);
+            }
+        });
+        const double flush = Seconds([&] { FlushFileBuffers(out); });
+        CloseHandle(out);
+        // The first round only makes the previous file.
+        if (i == 0) {
+            MoveFileExW(fresh.c_str(), file.c_str(), replace);
+            continue;
+        }
+        writes.push_back(write);
+        flushes.push_back(flush);
+        links.push_back(Seconds([&] { CreateHardLinkW(kept.c_str(), file.c_str(), nullptr); }));
+        renames.push_back(Seconds([&] {
+            MoveFileExW(fresh.c_str(), file.c_str(), replace);
+            MoveFileExW(kept.c_str(), copy.c_str(), replace);
+        }));
+    }
+    return {Median(writes), Median(flushes), Median(links), Median(renames)};
+}
+
 // ---- dir /s /x ------------------------------------------------------------
 
 void RunDirCommand(const std::string& tree, const std::string& output) {
@@ -222,7 +264,7 @@ void BareMoves(const std::vector<Item>& items, bool toShort, bool viaTemporary) 
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: bench_engine SAVE_TREE RENAME_TREE WORK_DIR [save,load,rename]\n");
+        std::fprintf(stderr, "usage: bench_engine SAVE_TREE RENAME_TREE WORK_DIR [save,compare,load,rename]\n");
         return 2;
     }
     const std::string saveTree = argv[1], renameTree = argv[2], work = argv[3];
@@ -235,26 +277,43 @@ int main(int argc, char** argv) {
     }
     std::printf("save tree: %ld items; rename tree: see below; runs: %d, medians\n\n", saveItems, kRuns);
 
-    const std::string sections = argc > 4 ? argv[4] : "save,load,rename";
+    const std::string sections = argc > 4 ? argv[4] : "save,compare,load,rename";
     auto wants = [&](const char* section) { return sections.find(section) != std::string::npos; };
 
     // Save against the bare walks, the ANSI one and the wide one the save makes
 // (the wide one taking turns with the save).
     double walk = MedianOf([&] { Walk(saveTree, nullptr); });
     NameBackup engine;
-    if (wants("save")) {
     engine.SetRootDir(saveTree);
     engine.SetBackupPath(work + "\\bench-save.bkp");
+    double wideWalk = 0, save = 0;
+    if (wants("save")) {
     const TwoMedians walkAndSave = MediansInTurns([&] { WideWalk(LongPathOf(saveTree)); }, [&] { engine.Save(true); },
                                                   [&] {
                                                       engine.Reset();
                                                       engine.SetRootDir(saveTree);
                                                       engine.SetBackupPath(work + "\\bench-save.bkp");
                                                   });
-    const double wideWalk = walkAndSave.first, save = walkAndSave.second;
+    wideWalk = walkAndSave.first;
+    save = walkAndSave.second;
     Report("bare FindFirstFile/FindNextFile walk", walk, walk, "walk", saveItems);
     Report("bare wide walk, long-path form", wideWalk, wideWalk, "wide walk", saveItems);
     Report("engine Save", save, wideWalk, "wide walk", saveItems);
+    // Parts of the save above: what putting its file in place costs.
+    const std::string saved = bench::ReadWholeFile(work + "\\bench-save.bkp");
+    const PlacingTimes placing = TimePlacing(work, saved);
+    std::printf("%-44s %9.4f s  (%zu bytes)  %5.3fx wide walk\n", "  bare writes of its bytes, 64 KiB each",
+                placing.writes, saved.size(), placing.writes / wideWalk);
+    std::printf("%-44s %9.4f s  %5.3fx wide walk\n", "  bare flush of them", placing.flush,
+                placing.flush / wideWalk);
+    std::printf("%-44s %9.4f s  %5.3fx wide walk\n", "  bare hard link of the previous file", placing.link,
+                placing.link / wideWalk);
+    std::printf("%-44s %9.4f s  %5.3fx wide walk\n", "  bare two renames into place", placing.renames,
+                placing.renames / wideWalk);
+    }
+    if (wants("compare")) {
+    if (!wideWalk) wideWalk = MedianOf([&] { WideWalk(LongPathOf(saveTree)); });
+    if (!save) save = MedianOf([&] { engine.Save(true); });
     double dir = MedianOf([&] { RunDirCommand(saveTree, work + "\\dir-listing.txt"); });
     Report("cmd /c dir /s /x > file", dir, walk, "walk", saveItems);
     std::printf("%-44s %5.2fx dir /s /x\n", "engine Save against dir /s /x", save / dir);
@@ -275,10 +334,10 @@ int main(int argc, char** argv) {
     engine.SetRootDir(saveTree);
     engine.SetBackupPath(work + "\\bench-save.bkp");
     engine.Save(true);
-    const std::set<std::string> saved = NamesOf(saveTree);
+    const std::set<std::string> savedNames = NamesOf(saveTree);
     bool intactHeld = true;
     const TwoMedians intact = MediansInTurns([&] { engine.Restore(); }, [&] { engine.Check(); },
-                                             [&] { intactHeld = intactHeld && Holds(saveTree, saved, "an intact restore"); });
+                                             [&] { intactHeld = intactHeld && Holds(saveTree, savedNames, "an intact restore"); });
     if (!intactHeld) return 1;
     const double intactRestore = intact.first, intactCheck = intact.second;
     Report("engine Restore of the intact tree", intactRestore, wideWalk, "wide walk", saveItems);

@@ -2,6 +2,11 @@
 // also built for the host, where the fuzzer feeds it arbitrary bytes.
 #include "engine/backup_line.h"
 
+bool IsEntryKind(std::string_view kind) {
+    return kind == backup_words::kDir || kind == backup_words::kFile || kind == backup_words::kDir8 ||
+           kind == backup_words::kFile8;
+}
+
 BackupFields SplitBackupLine(std::string_view line) {
     BackupFields fields;
     std::string_view* targets[3] = {&fields.kind, &fields.longName, &fields.shortName};
@@ -19,23 +24,22 @@ BackupFields SplitBackupLine(std::string_view line) {
     return fields;
 }
 
-void FormatBackupLine(std::string& line, const std::string& kind, const std::string& longName,
-                      const std::string& shortName, const std::string& directory) {
-    line.clear();
-    line.reserve(kind.size() + longName.size() + shortName.size() + directory.size() + 4);
-    line += kind;
-    line += '\t';
-    line += longName;
-    line += '\t';
-    line += shortName;
-    line += '\t';
-    line += directory;
-    line += '\n';
+void AppendBackupLine(std::string& text, std::string_view kind, std::string_view longName,
+                      std::string_view shortName, std::string_view directory) {
+    text.reserve(text.size() + kind.size() + longName.size() + shortName.size() + directory.size() + 4);
+    text += kind;
+    text += '\t';
+    text += longName;
+    text += '\t';
+    text += shortName;
+    text += '\t';
+    text += directory;
+    text += '\n';
 }
 
-std::string FormatBackupLine(const std::string& kind, const std::string& longName, const std::string& shortName,
-                             const std::string& directory) {
+std::string FormatBackupLine(std::string_view kind, std::string_view longName, std::string_view shortName,
+                             std::string_view directory) {
     std::string line;
-    FormatBackupLine(line, kind, longName, shortName, directory);
+    AppendBackupLine(line, kind, longName, shortName, directory);
     return line;
 }

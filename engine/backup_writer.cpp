@@ -1,78 +1,172 @@
 #include "engine/backup_writer.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/backup_line.h"
 #include "engine/path_rules.h"
 
 namespace {
 
+// Written in pieces of this size: a write per line costs more than the walk
+// spends on an item.
+constexpr std::size_t kPieceSize = 64 * 1024;
+constexpr std::size_t kCopyBlock = 1 << 20;
+
 std::string FileNameOf(const std::string& path) {
     std::size_t slash = path.find_last_of("\\/");
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Whether a file holds an entry line a load would read: a "Dir" or "File"
-// line after the first line. Reads only as far as the first one.
+// Whether a file holds an entry line a load would read. Reads only as far as
+// the first one.
 bool HoldsEntries(const std::string& path) {
     fs::ReadOnlyFile file;
     if (file.Open(path)) return true;  // cannot tell: treat it as precious
-    const std::string markers[] = {"\nDir\t", "\nFile\t"};
-    const std::uint64_t length = file.Length();
-    std::vector<char> block(1 << 16);
-    std::string window;
+    SaveMarks marks;
+    bool found = false;
+    ReadBackupLines(file, [&](const BackupLine& line) {
+        const BackupFields fields = SplitBackupLine(line.text);
+        found = marks.Admit(line, fields) && IsEntryKind(fields.kind);
+        return !found;
+    });
+    return found;
+}
+
+// A flushed copy of the file at `from`, written through `target`.
+fs::Error CopyFile(const std::string& from, const std::string& to, fs::WriteFile& target, bool& readShort) {
+    fs::ReadOnlyFile source;
+    if (fs::Error error = source.Open(from)) return error;
+    if (fs::Error error = target.Create(to)) return error;
+    const std::uint64_t length = source.Length();
+    std::string block(kCopyBlock, '\0');
     for (std::uint64_t offset = 0; offset < length;) {
-        std::size_t got = file.ReadAt(offset, block.data(), block.size());
-        if (got == 0) return true;
-        // Keep the tail of the previous block so a marker across the edge counts.
-        window.erase(0, window.size() > 5 ? window.size() - 5 : 0);
-        window.append(block.data(), got);
-        for (const std::string& marker : markers)
-            if (window.find(marker) != std::string::npos) return true;
+        block.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kCopyBlock, length - offset)));
+        const std::size_t got = source.ReadAt(offset, &block[0], block.size());
+        if (got == 0) {
+            readShort = true;
+            return {fs::ErrorKind::Other, 0};
+        }
+        block.resize(got);
+        if (fs::Error error = target.Append(block)) return error;
         offset += got;
     }
-    return false;
+    fs::Error error = target.Flush();
+    target.Close();
+    return error;
 }
 
 }  // namespace
 
-bool BackupWriter::Begin(const std::string& path, std::unique_ptr<fs::WriteFile> newFile) {
-    file = std::move(newFile);
+BackupWriter::~BackupWriter() {
+    try {
+        Discard();
+    } catch (...) {
+        // Nothing may leave a destructor; the next save removes what is left.
+    }
+}
+
+bool BackupWriter::Begin(const std::string& chosen, FileMaker maker) {
+    Discard();
+    path = chosen;
+    newPath = path + ".~new";
+    keptPath = path + ".~bak";
+    copyPath = path + ".bak";
+    makeFile = std::move(maker);
+    buffer.clear();
     written = 0;
+    counts = {};
     failed = false;
     failureReason.clear();
     keptCopy.clear();
     if (paths::IsDeviceName(FileNameOf(path))) return Fail("Имя файла обозначает устройство, а не файл.");
-    if (!KeepPrevious(path)) return false;
-    if (fs::Error error = file->Create(path)) return Fail(fs::DescribeError(error.code));
+    // What a killed save left; a file that cannot be removed makes the
+    // creation below fail, and nothing is written over it.
+    fs::Remove(newPath);
+    fs::Remove(keptPath);
+    file = makeFile();
+    if (fs::Error error = file->Create(newPath)) return Fail(fs::DescribeError(error.code));
+    newFileMade = true;
+    buffer.reserve(kPieceSize + 4096);
     return true;
 }
 
-bool BackupWriter::KeepPrevious(const std::string& path) {
+bool BackupWriter::WriteLine(std::string_view kind, std::string_view longName, std::string_view shortName,
+                             std::string_view directory) {
+    if (failed || !file) return false;
+    AppendBackupLine(buffer, kind, longName, shortName, directory);
+    counts.Count(kind);
+    return buffer.size() < kPieceSize || WriteOut();
+}
+
+bool BackupWriter::WriteOut() {
+    if (fs::Error error = file->Append(buffer)) return Fail(fs::DescribeError(error.code));
+    written += buffer.size();
+    buffer.clear();
+    return true;
+}
+
+// The new file takes the name first, then the kept copy its own: a failure
+// at the second step gives the previous file its name back.
+bool BackupWriter::PutInPlace() {
+    if (failed || !file) return false;
+    AppendBackupLine(buffer, backup_words::kInfo, backup_words::kEnd, FormatEntryCounts(counts),
+                     std::to_string(written + buffer.size()));
+    if (!WriteOut()) return false;
+    if (fs::Error error = file->Flush()) return Fail(fs::DescribeError(error.code));
+    file.reset();
+    if (!KeepPrevious()) return false;
+    if (fs::Error error = fs::MoveReplacing(newPath, path))
+        return Fail("Не удалось заменить файл '" + path + "': " + fs::DescribeError(error.code));
+    newFileMade = false;
+    return !keptFileMade || PutKeptCopyInPlace();
+}
+
+// The previous file under the kept copy's temporary name: a second name of
+// it where the volume has hard links, which needs no room, else a flushed
+// copy.
+bool BackupWriter::KeepPrevious() {
     if (!fs::FileExists(path)) return true;
-    const std::string copy = path + ".bak";
-    if (fs::FileExists(copy) && !HoldsEntries(path)) return true;
-    if (fs::Error error = fs::CopyReplacing(path, copy))
-        return Fail("Не удалось сохранить прежний файл как '" + copy + "': " + fs::DescribeError(error.code));
-    keptCopy = copy;
-    return true;
-}
-
-bool BackupWriter::WriteLine(const std::string& kind, const std::string& longName, const std::string& shortName,
-                             const std::string& directory) {
-    if (failed || !file || !file->IsOpen()) return false;
-    FormatBackupLine(line, kind, longName, shortName, directory);
-    if (fs::Error error = file->Append(line)) {
-        // A part of the line may be in: cut back to the last whole line.
-        file->CutTo(written);
-        return Fail(fs::DescribeError(error.code));
+    if (fs::FileExists(copyPath) && !HoldsEntries(path)) return true;
+    std::unique_ptr<fs::WriteFile> kept = makeFile();
+    const bool linked = !kept->CreateAsLink(keptPath, path);
+    if (!linked) {
+        bool readShort = false;
+        const fs::Error error = CopyFile(path, keptPath, *kept, readShort);
+        kept.reset();
+        if (error) {
+            fs::Remove(keptPath);
+            return Fail("Не удалось сохранить прежний файл как '" + copyPath +
+                        "': " + (readShort ? std::string("он прочитан не полностью.") : fs::DescribeError(error.code)));
+        }
     }
-    written += line.size();
+    keptFileMade = true;
     return true;
 }
 
-void BackupWriter::End() { file.reset(); }
+bool BackupWriter::PutKeptCopyInPlace() {
+    keptFileMade = false;
+    const fs::Error error = fs::MoveReplacing(keptPath, copyPath);
+    if (!error) {
+        keptCopy = copyPath;
+        return true;
+    }
+    // The previous file takes its own name back, and the save fails with it.
+    const bool putBack = !fs::MoveReplacing(keptPath, path);
+    if (putBack)
+        return Fail("Не удалось сохранить прежний файл как '" + copyPath + "': " + fs::DescribeError(error.code));
+    // Not even that: the new file stays, and the previous one under the name
+    // it was kept under.
+    keptCopy = keptPath;
+    return true;
+}
+
+void BackupWriter::Discard() {
+    file.reset();
+    if (newFileMade) fs::Remove(newPath);
+    if (keptFileMade) fs::Remove(keptPath);
+    newFileMade = false;
+    keptFileMade = false;
+}
 
 bool BackupWriter::Fail(const std::string& reason) {
     if (!failed) failureReason = reason;

@@ -247,51 +247,38 @@ bool FileExists(const std::string& path) {
     return GetFileAttributesW(LongPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// Reads the source shared with everybody, so that a file another program
-// holds open can still be kept.
-Error CopyReplacing(const std::string& from, const std::string& to) {
-    HANDLE source = CreateFileW(LongPath(from).c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (source == INVALID_HANDLE_VALUE) return LastError();
-    HANDLE target = CreateFileW(LongPath(to).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (target == INVALID_HANDLE_VALUE) {
-        Error error = LastError();
-        CloseHandle(source);
-        return error;
-    }
-    Error error;
-    std::vector<char> block(1 << 20);
-    for (DWORD got = 0;;) {
-        if (!ReadFile(source, block.data(), static_cast<DWORD>(block.size()), &got, nullptr)) {
-            error = LastError();
-            break;
-        }
-        if (got == 0) break;
-        DWORD written = 0;
-        if (!::WriteFile(target, block.data(), got, &written, nullptr)) {
-            error = LastError();
-            break;
-        }
-        if (written != got) {
-            error = {ErrorKind::Other, ERROR_DISK_FULL};
-            break;
-        }
-    }
-    CloseHandle(source);
-    CloseHandle(target);
-    return error;
+Error Remove(const std::string& path) {
+    if (!DeleteFileW(LongPath(path).c_str())) return LastError();
+    return {};
+}
+
+Error MoveReplacing(const std::string& from, const std::string& to) {
+    if (!MoveFileExW(LongPath(from).c_str(), LongPath(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return LastError();
+    return {};
 }
 
 WriteFile::~WriteFile() { Close(); }
 
 Error WriteFile::Create(const std::string& path) {
     Close();
-    HANDLE file = CreateFileW(LongPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+    HANDLE file = CreateFileW(LongPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return LastError();
     handle = file;
+    return {};
+}
+
+// A second name of a file that another program holds open without sharing
+// its deletion could not be removed again: none is made then.
+Error WriteFile::CreateAsLink(const std::string& path, const std::string& existing) {
+    Close();
+    const std::wstring existingPath = LongPath(existing);
+    HANDLE deletable = CreateFileW(existingPath.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, 0, nullptr);
+    if (deletable == INVALID_HANDLE_VALUE) return LastError();
+    CloseHandle(deletable);
+    if (!CreateHardLinkW(LongPath(path).c_str(), existingPath.c_str(), nullptr)) return LastError();
     return {};
 }
 
@@ -304,13 +291,9 @@ Error WriteFile::Append(const std::string& bytes) {
     return {};
 }
 
-Error WriteFile::CutTo(std::uint64_t length) {
+Error WriteFile::Flush() {
     if (!handle) return {ErrorKind::Other, ERROR_INVALID_HANDLE};
-    LARGE_INTEGER position;
-    position.QuadPart = static_cast<LONGLONG>(length);
-    if (!SetFilePointerEx(static_cast<HANDLE>(handle), position, nullptr, FILE_BEGIN) ||
-        !SetEndOfFile(static_cast<HANDLE>(handle)))
-        return LastError();
+    if (!FlushFileBuffers(static_cast<HANDLE>(handle))) return LastError();
     return {};
 }
 

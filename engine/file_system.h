@@ -98,12 +98,15 @@ private:
 std::wstring FullPath(const std::wstring& path);
 
 bool FileExists(const std::string& path);
-// Copies a file over another, replacing it.
-Error CopyReplacing(const std::string& from, const std::string& to);
+// Removes a file.
+Error Remove(const std::string& path);
+// Gives the file at `from` the name `to` in one step, replacing the file
+// that bore it, and returns once the change is on the disk.
+Error MoveReplacing(const std::string& from, const std::string& to);
 
-// The backup file being written: started empty, appended to, and cut back
-// to a length when a write failed part-way. Tests stand in for it to make
-// writes fail.
+// A file a save writes: made new, appended to, and made durable before it
+// is put in place. Tests stand in for it to make writes fail, or to act as
+// a volume without hard links.
 class WriteFile {
 public:
     WriteFile() = default;
@@ -111,11 +114,16 @@ public:
     WriteFile(const WriteFile&) = delete;
     WriteFile& operator=(const WriteFile&) = delete;
 
-    // Creates the file, or empties an existing one; other writers denied.
+    // Creates the file; fails when one exists. Other writers are denied.
     Error Create(const std::string& path);
+    // Makes `path` a second name of the existing file `existing` instead,
+    // writing nothing; fails where the volume has no hard links, and where
+    // the new name could not be removed again.
+    virtual Error CreateAsLink(const std::string& path, const std::string& existing);
     bool IsOpen() const { return handle != nullptr; }
     virtual Error Append(const std::string& bytes);
-    Error CutTo(std::uint64_t length);
+    // Returns once everything written is on the disk.
+    Error Flush();
     void Close();
 
 private:

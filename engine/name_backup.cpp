@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/backup_line.h"
+#include "engine/backup_marks.h"
 #include "engine/backup_reader.h"
 #include "engine/model_facts.h"
 #include "engine/path_rules.h"
@@ -12,6 +13,14 @@ namespace {
 
 const char kDefaultBackupPath[] = "Save.bkp";
 const char kDefaultRootDir[] = "c:\\";
+
+LoadStatus StatusOf(SaveMarks::Verdict verdict) {
+    switch (verdict) {
+    case SaveMarks::Verdict::Complete: return LoadStatus::CompleteBackup;
+    case SaveMarks::Verdict::Incomplete: return LoadStatus::IncompleteBackup;
+    default: return LoadStatus::Backup;
+    }
+}
 
 }  // namespace
 
@@ -65,6 +74,7 @@ void NameBackup::RequestStop() { stopRequested = true; }
 bool NameBackup::WasStopped() const { return stopped; }
 std::size_t NameBackup::GetNotSavedCount() const { return notSaved.size(); }
 const NotSavedItem& NameBackup::GetNotSaved(std::size_t index) const { return notSaved[index]; }
+bool NameBackup::GetSaveInPlace() const { return saveInPlace; }
 bool NameBackup::GetWriteFailed() const { return writer.Failed(); }
 const std::string& NameBackup::GetWriteFailureReason() const { return writer.FailureReason(); }
 const std::string& NameBackup::GetKeptCopyPath() const { return writer.KeptCopy(); }
@@ -91,7 +101,13 @@ void NameBackup::Load() {
         if (error.kind != fs::ErrorKind::NotFound) loadStatus = LoadStatus::Unreadable;
     } else {
         loadStatus = LoadStatus::NotBackup;
-        ReadBackupLines(file, [this](std::string_view line) { ParseLine(line); });
+        SaveMarks marks;
+        ReadBackupLines(file, [&](const BackupLine& line) {
+            const BackupFields fields = SplitBackupLine(line.text);
+            if (marks.Admit(line, fields)) ParseLine(fields);
+            return true;
+        });
+        if (loadStatus == LoadStatus::Backup) loadStatus = StatusOf(marks.Result());
     }
     if (hasRoot8) {
         parts.back().hasRoot = true;
@@ -102,12 +118,11 @@ void NameBackup::Load() {
     if (owner) owner->OnLoadFinished();
 }
 
-void NameBackup::ParseLine(std::string_view line) {
-    BackupFields fields = SplitBackupLine(line);
+void NameBackup::ParseLine(const BackupFields& fields) {
     // "Dir8" and "File8" hold their names in UTF-8.
-    const bool utf8 = fields.kind == "File8" || fields.kind == "Dir8";
-    const bool isFile = fields.kind == "File" || fields.kind == "File8";
-    const bool isDir = fields.kind == "Dir" || fields.kind == "Dir8";
+    const bool utf8 = fields.kind == backup_words::kFile8 || fields.kind == backup_words::kDir8;
+    const bool isFile = fields.kind == backup_words::kFile || fields.kind == backup_words::kFile8;
+    const bool isDir = fields.kind == backup_words::kDir || fields.kind == backup_words::kDir8;
     if (isFile || isDir) {
         // In the list before the report, so that the owner can refer to it;
         // the counters below count it only after the report.
@@ -117,15 +132,15 @@ void NameBackup::ParseLine(std::string_view line) {
         reportedIndex = list.size() - 1;
         const NameEntry& entry = list.back();
         if (owner) owner->OnEntryLoaded(entry.longName, entry.shortName, entry.directory, isFile);
-    } else if (fields.kind == "Info") {
+    } else if (fields.kind == backup_words::kInfo) {
         loadStatus = LoadStatus::Backup;
-        if (fields.Key() == "Root") {
+        if (fields.Key() == backup_words::kRoot) {
             rootDir = std::string(fields.Value());
             parts.back().hasRoot = true;
-        } else if (fields.Key() == "Root8") {
+        } else if (fields.Key() == backup_words::kRoot8) {
             root8 = std::string(fields.Value());
             hasRoot8 = true;
-        } else if (fields.Key() == "SubDir") {
+        } else if (fields.Key() == backup_words::kSubDir) {
             includeSubdirs = fields.Value() == "1";
         }
     }

@@ -2,11 +2,13 @@
 // The engine: the model of a tree's names and the jobs on it (save, load,
 // restore, spoil, and a check of what a restore would do). Strings are
 // narrow bytes of the system's ANSI code page, but for entries marked UTF-8.
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/backup_line.h"
 #include "engine/backup_writer.h"
 #include "engine/file_system.h"
 #include "engine/name_entry.h"
@@ -28,12 +30,19 @@ public:
     virtual void OnLoadFinished() = 0;
     virtual void OnRenameResult(const std::string& longName, const std::string& shortName,
                                 const std::string& directory, bool succeeded, bool isFile) = 0;
+    // A save that did not put its file in place takes the entries it
+    // reported out of the model again, right after this call and before
+    // OnScanFinished: whatever refers to them must let go of them here.
+    virtual void OnSaveDiscarded() {}
 };
 
 enum class RenameMode;
 
-// What the last load found at the backup path.
-enum class LoadStatus { NoFile, Unreadable, NotBackup, Backup };
+// What the last load found at the backup path. A backup file whose ninth
+// line says that it ends with an end mark is complete when that mark is
+// there and agrees with what precedes it, and incomplete (cut short or
+// damaged) otherwise; one without that line (an older writer's) is a Backup.
+enum class LoadStatus { NoFile, Unreadable, NotBackup, Backup, CompleteBackup, IncompleteBackup };
 
 class NameBackup {
 public:
@@ -73,13 +82,18 @@ public:
     // Makes every decision Restore would make now, and renames nothing.
     void Check();
 
-    // Asked between reports: the running save, restore, spoil or check stops
-    // before its next item.
+    // Asked between reports, or from another thread (a console's Ctrl+C
+    // handler): the running save, restore, spoil or check stops before its
+    // next item.
     void RequestStop();
     bool WasStopped() const;
 
-    // After a save: the items it found but did not record, whether the
-    // backup file lacks lines (and why), and where the previous file was kept.
+    // After a save: whether its file is in place. Only then do its entries
+    // stay in the model; a save that was stopped or failed leaves the model,
+    // the counters, the backup file and its ".bak" as they were before it.
+    bool GetSaveInPlace() const;
+    // After a save: the items it found but did not record, whether it failed
+    // to write its file (and why), and where the previous file was kept.
     std::size_t GetNotSavedCount() const;
     const NotSavedItem& GetNotSaved(std::size_t index) const;
     bool GetWriteFailed() const;
@@ -112,19 +126,28 @@ private:
         std::string path;
         std::unique_ptr<fs::DirectoryListing> listing;
     };
+    // What a save may have to take back.
+    struct ModelSize {
+        std::size_t directories, files, parts;
+        int dirCount, fileCount;
+        bool includeSubdirs;
+    };
+    ModelSize SizeNow() const;
+    void ShrinkTo(const ModelSize& size);
+    bool WriteBackup();
+    std::string WriteErrorText() const;
     void ScanTree(const std::string& root);
     void EnterLevel(std::vector<ScanLevel>& levels, const std::string& dir, const std::string& parent,
                     const std::string& name);
     void HandleItem(const std::string& dir, const fs::ListedItem& item, std::vector<std::string>& toEnter);
     void RecordItem(ItemKind kind, const std::string& dir, const std::string& name, const std::string& alias);
+    bool IsNewBackupFile(const std::string& path) const;
     void NotSaved(ItemKind kind, const std::string& dir, const std::string& longName, const std::string& shortName,
                   Reason reason, unsigned long code = 0);
     void ReportScanned(ItemKind kind, const std::string& longName, const std::string& shortName,
                        const std::string& dir, const std::string& fullPath, bool recorded);
     void WriteHeader();
-    void WriteLine(const std::string& kind, const std::string& longName, const std::string& shortName,
-                   const std::string& directory);
-    void ParseLine(std::string_view line);
+    void ParseLine(const BackupFields& fields);
 
     void RenameModel(RenameMode mode);
     const RecordedRoot* RootOf(bool isFile, std::size_t index) const;
@@ -150,10 +173,12 @@ private:
     bool hasRoot8 = false;
     std::string root8;
     std::size_t reportedIndex = 0;
-    bool stopRequested = false;
+    std::atomic<bool> stopRequested{false};
     bool stopped = false;
+    bool saveInPlace = false;
     BackupWriter writer;
     std::vector<NotSavedItem> notSaved;
+    std::string itemPath;  // the full path of the item a save records
     LoadStatus loadStatus = LoadStatus::NoFile;
     RenameOutcome outcome;
     fs::CaseFold fold;

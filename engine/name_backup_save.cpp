@@ -1,7 +1,9 @@
 // Save: the header, then a walk of the tree that records every item whose
-// long name differs from its short name, and keeps what it could not record.
+// long name differs from its short name, and keeps what it could not record;
+// then the file is put in place, or the save is taken back whole.
 #include <memory>
 
+#include "engine/backup_line.h"
 #include "engine/date_time_stamps.h"
 #include "engine/name_backup.h"
 #include "engine/path_rules.h"
@@ -51,48 +53,82 @@ Reason ReasonOf(const fs::Error& error) {
 
 }  // namespace
 
+// The save's entries join the model as the walk records them, so that the
+// owner can refer to them; they stay only once the file is in place.
 void NameBackup::Save(bool subdirs) {
+    const ModelSize before = SizeNow();
     includeSubdirs = subdirs;
     stopRequested = false;
     stopped = false;
+    saveInPlace = false;
     notSaved.clear();
     parts.push_back(ModelPart{directories.size(), files.size(), true, RecordedRoot{rootDir, false}});
-    if (writer.Begin(backupPath, NewBackupFile())) {
-        WriteHeader();
-        ScanTree(rootDir);
-    } else {
-        // Nothing can be written: the old file stays as it was.
-        ShowWriteError(std::string(kWriteError) + "\n" + backupPath + "\n" + writer.FailureReason());
+    try {
+        saveInPlace = WriteBackup();
+    } catch (...) {
+        writer.Discard();
+        ShrinkTo(before);
+        throw;
+    }
+    if (writer.Failed()) ShowWriteError(WriteErrorText());
+    if (!saveInPlace) {
+        writer.Discard();
+        if (owner) owner->OnSaveDiscarded();
+        ShrinkTo(before);
+    }
+    scanDepth = 0;
+    if (owner) owner->OnScanFinished();
+}
+
+// True once the file is in place.
+bool NameBackup::WriteBackup() {
+    if (!writer.Begin(backupPath, [this] { return NewBackupFile(); })) {
         fileCount = 0;
         dirCount = 0;
         if (owner) owner->OnScanStarted();
-        if (owner) owner->OnScanFinished();
+        return false;
     }
-    writer.End();
+    WriteHeader();
+    ScanTree(rootDir);
+    return !stopped && writer.PutInPlace();
 }
 
+NameBackup::ModelSize NameBackup::SizeNow() const {
+    return {directories.size(), files.size(), parts.size(), dirCount, fileCount, includeSubdirs};
+}
+
+void NameBackup::ShrinkTo(const ModelSize& size) {
+    directories.erase(directories.begin() + static_cast<std::ptrdiff_t>(size.directories), directories.end());
+    files.erase(files.begin() + static_cast<std::ptrdiff_t>(size.files), files.end());
+    parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(size.parts), parts.end());
+    dirCount = size.dirCount;
+    fileCount = size.fileCount;
+    includeSubdirs = size.includeSubdirs;
+    notSaved.clear();
+    scanDepth = 0;
+}
+
+std::string NameBackup::WriteErrorText() const {
+    return std::string(kWriteError) + "\n" + backupPath + "\n" + writer.FailureReason();
+}
+
+// Nine header lines: the eight every reader knows, and the line that says
+// that the file ends with an end mark.
 void NameBackup::WriteHeader() {
+    using namespace backup_words;
     DateStamp date;
     date.SetToday();
     TimeStamp time(0, 0, 0);
     time.SetNow();
-    WriteLine("Info", "", "", "");
-    WriteLine("Info", "Root", rootDir, "");
-    WriteLine("Info", "SubDir", includeSubdirs ? "1" : "0", "");
-    WriteLine("Info", "Date", date.Format("%Y.%M.%D"), "");
-    WriteLine("Info", "Time", time.Format("%H:%M:%S"), "");
-    WriteLine("Info", "", "", "");
-    WriteLine("Info", "Long name", "Short name", "Root directory");
-    WriteLine("Info", "", "", "");
-}
-
-// Each line is in the file before the next item is handled; the first
-// failure shows the error once and ends the writing.
-void NameBackup::WriteLine(const std::string& kind, const std::string& longName, const std::string& shortName,
-                           const std::string& directory) {
-    const bool failedBefore = writer.Failed();
-    if (!writer.WriteLine(kind, longName, shortName, directory) && !failedBefore)
-        ShowWriteError(std::string(kWriteError) + "\n" + backupPath + "\n" + writer.FailureReason());
+    writer.WriteLine(kInfo, "", "", "");
+    writer.WriteLine(kInfo, kRoot, rootDir, "");
+    writer.WriteLine(kInfo, kSubDir, includeSubdirs ? "1" : "0", "");
+    writer.WriteLine(kInfo, kDate, date.Format("%Y.%M.%D"), "");
+    writer.WriteLine(kInfo, kTime, time.Format("%H:%M:%S"), "");
+    writer.WriteLine(kInfo, "", "", "");
+    writer.WriteLine(kInfo, "Long name", "Short name", "Root directory");
+    writer.WriteLine(kInfo, "", "", "");
+    writer.WriteLine(kInfo, kFormat, kMarkedFormat, "");
 }
 
 void NameBackup::ShowWriteError(const std::string&) {}
@@ -114,7 +150,7 @@ void NameBackup::ScanTree(const std::string& root) {
         EnterLevel(levels, top, top, "");
     fs::ListedItem item;
     std::vector<std::string> toEnter;
-    while (!levels.empty()) {
+    while (!levels.empty() && !writer.Failed()) {
         if (stopRequested) {
             stopped = true;
             break;
@@ -132,8 +168,6 @@ void NameBackup::ScanTree(const std::string& root) {
         }
     }
     levels.clear();
-    scanDepth = 0;
-    if (owner) owner->OnScanFinished();
 }
 
 // A directory that cannot be listed is not saved, and the walk goes on.
@@ -168,25 +202,33 @@ void NameBackup::HandleItem(const std::string& dir, const fs::ListedItem& item, 
 // name is its own short name.
 void NameBackup::RecordItem(ItemKind kind, const std::string& dir, const std::string& name, const std::string& alias) {
     const bool isDirectory = kind == ItemKind::Directory;
-    const std::string fullPath = paths::Join(dir, name);
+    // One buffer for every item's path: an allocation per item costs as much
+    // as the rest of recording it.
+    std::string& fullPath = itemPath;
+    fullPath.assign(dir).append(1, '\\').append(name);
     const std::string& shortName = alias.empty() ? name : alias;
+    // The save's own new file is no item of the tree: it takes another name
+    // once it is complete.
+    if (IsNewBackupFile(fullPath)) return;
     if (alias.empty()) {
         ReportScanned(kind, name, shortName, dir, fullPath, false);
         return;
     }
-    WriteLine(isDirectory ? "Dir" : "File", name, shortName, dir);
-    if (writer.Failed()) {
-        // Neither counted nor in the model: the file loads back into exactly
-        // what was reported as recorded.
-        NotSaved(kind, dir, name, shortName, Reason::NotWritten);
-        ReportScanned(kind, name, shortName, dir, fullPath, false);
-        return;
-    }
+    // A failed write ends the walk, and the save with it.
+    if (!writer.WriteLine(isDirectory ? backup_words::kDir : backup_words::kFile, name, shortName, dir)) return;
     (isDirectory ? dirCount : fileCount) += 1;
     std::vector<NameEntry>& list = isDirectory ? directories : files;
     list.push_back(NameEntry{name, shortName, dir});
     reportedIndex = list.size() - 1;
     ReportScanned(kind, name, shortName, dir, fullPath, true);
+}
+
+// Compared without case; only a path of the same length can be it.
+bool NameBackup::IsNewBackupFile(const std::string& path) const {
+    const std::string& newFile = writer.NewFilePath();
+    if (path.size() != newFile.size()) return false;
+    std::wstring a, b;
+    return fs::ToWide(fs::kAnsiCodePage, path, a) && fs::ToWide(fs::kAnsiCodePage, newFile, b) && fold.Equal(a, b);
 }
 
 void NameBackup::NotSaved(ItemKind kind, const std::string& dir, const std::string& longName,

@@ -12,6 +12,7 @@ set(TOLVAAN_ENGINE_PORTABLE_SOURCES
     temporary_name.cpp
     renamer.cpp
     backup_line.cpp
+    backup_marks.cpp
     backup_reader.cpp
     date_time_stamps.cpp
 )

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     wine wine64 fonts-wine
-    xvfb xauth xdotool imagemagick
+    xvfb xauth xdotool imagemagick bsdutils
     doctest-dev locales cmake ninja-build
     clang libclang-rt-dev python3
 )

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kit/icon_button.h"
+#include "texts/status_texts.h"
 #include "ui/command_progress.h"
 #include "ui/item_status.h"
 #include "ui/program_engine.h"
@@ -43,6 +44,7 @@ public:
     void OnLoadFinished() override;
     void OnRenameResult(const std::string& longName, const std::string& shortName, const std::string& directory,
                         bool succeeded, bool isFile) override;
+    void OnSaveDiscarded() override;
 
     const NameBackup& Engine() const { return engine; }
     int IncludeSubdirectories() const { return includeSubdirectories; }
@@ -105,6 +107,7 @@ private:
     // The directory the field names, as the full path a save records as its
     // root; false after telling the user why there is none.
     bool DirectoryToSave(std::string& root);
+    void ShowSaveTakenBack(bool firstSave);
     void RunRestore();
     void RunSpoil();
     void RunCheck();
@@ -114,6 +117,7 @@ private:
     bool AskBackupFile(bool open, std::string& path);
     bool BackupPathOf(const std::wstring& chosen, std::string& path);
     bool TellLoadProblem(const std::string& path);
+    bool TellIncompleteFile(const std::string& path);
     void OpenBackupFile(const std::string& path);
     void ResetView();
     // ResetView without the inputs and the caption, for a file about to open.
@@ -144,15 +148,6 @@ private:
 
     // Which counters the "Статус" label is to show once it is shown.
     enum class Counters { None, Saved, Loaded, Restored, Checked };
-    // What a check found a restore would do.
-    struct CheckCounts {
-        int directoriesToRename = 0, filesToRename = 0, inPlace = 0, failed = 0;
-        void Count(RenameOutcome::Kind kind, bool isFile) {
-            if (kind == RenameOutcome::Kind::WouldRename) ++(isFile ? filesToRename : directoriesToRename);
-            if (kind == RenameOutcome::Kind::AlreadyInPlace) ++inPlace;
-            if (kind == RenameOutcome::Kind::Failed) ++failed;
-        }
-    };
 
     void ShowLabelText(const win::StaticText& label, const std::string& text) const;
     void ShowStatusLine(std::string text);
@@ -161,10 +156,7 @@ private:
     void ShowItemStatus();
     void ComposeLabelTexts();
     void ShowScanned(const std::string& fullPath, bool recorded, bool isFile);
-    std::string SavedCounters() const;
-    std::string LoadedCounters() const;
-    std::string RestoredCounters() const;
-    std::string CheckedCounters() const;
+    std::string CountersText(Counters counters) const;
 
     kit::IconButton loadButton;
     kit::IconButton restoreButton;
@@ -182,8 +174,8 @@ private:
     ProgramEngine engine{[this](const std::string& text) { Tell(text, MB_OK | MB_ICONERROR); }};
     HICON appIcon = nullptr;
     bool backupFileOpen = false;
-    int restoredFiles = 0;
-    int restoredDirectories = 0;
+    // The renames of the last restore or check, and of every spoil since.
+    RenameTally renamed;
     std::unique_ptr<win::ImageList> rowImages;
 
     win::DialogAccelerators shortcuts;
@@ -203,5 +195,4 @@ private:
     bool askingToStop = false;
     bool closeAfterCommand = false;
     bool checking = false;
-    CheckCounts checked;
 };

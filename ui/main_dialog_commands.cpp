@@ -1,6 +1,7 @@
 // The commands of the main window: Load, Restore (and the hidden spoil
 // flow), New and Exit, and what they share with Save.
 #include "res/resource.h"
+#include "texts/status_texts.h"
 #include "ui/main_dialog.h"
 #include "ui/program_boxes.h"
 #include "win/code_page.h"
@@ -78,7 +79,8 @@ void MainDialog::OnLoad() {
     std::string path;
     if (!AskBackupFile(true, path)) return;
     OpenBackupFile(path);
-    if (!TellLoadProblem(path)) Tell("Загрузка завершена", MB_ICONINFORMATION);
+    if (TellLoadProblem(path)) return;
+    if (!TellIncompleteFile(path)) Tell("Загрузка завершена", MB_ICONINFORMATION);
 }
 
 // A file that exists but is no backup file, or cannot be read, leaves
@@ -97,6 +99,15 @@ bool MainDialog::TellLoadProblem(const std::string& path) {
     default:
         return false;
     }
+}
+
+// A file cut short or damaged gives back what it holds: a restore from it
+// stays possible.
+bool MainDialog::TellIncompleteFile(const std::string& path) {
+    if (engine.GetLoadStatus() != LoadStatus::IncompleteBackup) return false;
+    Tell("Файл восстановления '" + path + "' " + IncompleteFileText(engine.GetDirCount(), engine.GetFileCount()),
+         MB_ICONWARNING);
+    return true;
 }
 
 // What ResetView would do, except that the inputs go from disabled to
@@ -122,7 +133,9 @@ bool MainDialog::OpenBackupFileFirst() {
     std::string path;
     if (!AskBackupFile(true, path)) return false;
     OpenBackupFile(path);
-    return !TellLoadProblem(path);
+    if (TellLoadProblem(path)) return false;
+    TellIncompleteFile(path);
+    return true;
 }
 
 void MainDialog::OnRestore() {
@@ -150,20 +163,19 @@ void MainDialog::RunRestore() {
     UpdateData(true);
     if (!OpenBackupFileFirst()) return;
     if (Tell("Приступить к восстановлению информациии?", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    restoredFiles = 0;
-    restoredDirectories = 0;
+    renamed = {};
     resultList.Clear();
     EnableInputs(false);
     RunEngine([&] { engine.Restore(); }, true);
+    const char* listed = "В списке указаны файлы (каталоги), восстановить которые не удалось";
     if (engine.WasStopped()) {
-        ShowStatusLine("Восстановление прервано. В списке указаны файлы (каталоги), восстановить которые не удалось");
-        TellEnd("Восстановление прервано");
+        ShowStatusLine(EndText(Job::Restore, true) + ". " + listed);
+        TellEnd(EndText(Job::Restore, true));
         return;
     }
     // The list holds only what failed.
-    ShowStatusLine(resultList.RowCount() == 0 ? "Все файлы и каталоги восстановлены"
-                                              : "В списке указаны файлы (каталоги), восстановить которые не удалось");
-    TellEnd("Восстановление завершено");
+    ShowStatusLine(resultList.RowCount() == 0 ? "Все файлы и каталоги восстановлены" : listed);
+    TellEnd(EndText(Job::Restore, false));
 }
 
 // The restore's decisions, with no rename and no question: the list shows
@@ -173,23 +185,17 @@ void MainDialog::OnCheck() { RunCheck(); }
 void MainDialog::RunCheck() {
     UpdateData(true);
     if (!OpenBackupFileFirst()) return;
-    restoredFiles = 0;
-    restoredDirectories = 0;
-    checked = {};
+    renamed = {};
     resultList.Clear();
     EnableInputs(false);
     checking = true;
     RunEngine([&] { engine.Check(); }, true);
     checking = false;
-    ShowStatusText(CheckedCounters());
+    ShowStatusText(CountersText(Counters::Checked));
+    const bool stopped = engine.WasStopped();
     const char* listed = "В списке указаны файлы (каталоги), восстановить которые не удалось бы";
-    if (engine.WasStopped()) {
-        ShowStatusLine(std::string("Проверка прервана. ") + listed);
-        TellEnd("Проверка прервана");
-        return;
-    }
-    ShowStatusLine(listed);
-    TellEnd("Проверка завершена");
+    ShowStatusLine(stopped ? EndText(Job::Check, true) + ". " + listed : listed);
+    TellEnd(EndText(Job::Check, stopped));
 }
 
 void MainDialog::RunSpoil() {
@@ -201,7 +207,7 @@ void MainDialog::RunSpoil() {
         return;
     EnableInputs(false);
     RunEngine([&] { engine.Spoil(); }, true);
-    TellEnd(engine.WasStopped() ? "Порча прервана" : "Порча завершена");
+    TellEnd(EndText(Job::Spoil, engine.WasStopped()));
 }
 
 void MainDialog::OnNew() {
@@ -222,8 +228,7 @@ void MainDialog::ClearView() {
     engine.Reset();
     ShowEngineSettings();
     ShowStatusLine("");
-    restoredFiles = 0;
-    restoredDirectories = 0;
+    renamed = {};
 }
 
 // A disabled control that had the focus leaves the window without one:

@@ -4,14 +4,8 @@
 // in a state that agrees with the files on disk.
 #include <new>
 
+#include "texts/status_texts.h"
 #include "ui/main_dialog.h"
-
-namespace {
-
-const char kNoMemory[] = "Команда не выполнена: недостаточно памяти.";
-const char kInternalError[] = "Команда не выполнена: внутренняя ошибка.";
-
-}  // namespace
 
 // Marks the window busy with one command for as long as it lives.
 class MainDialog::CommandScope {
@@ -37,9 +31,9 @@ bool MainDialog::RunCommand(win::Message& message) {
     try {
         return DispatchCommand(message);
     } catch (const std::bad_alloc&) {
-        failure = kNoMemory;
+        failure = kCommandOutOfMemory;
     } catch (...) {
-        failure = kInternalError;
+        failure = kCommandFailed;
     }
     // Still inside the command: nothing else starts while the box is open.
     EndEngineWork();

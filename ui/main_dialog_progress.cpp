@@ -31,43 +31,25 @@ void MainDialog::ShowItemStatus() {
 
 void MainDialog::ComposeLabelTexts() {
     if (itemStatus.IsPending()) statusLine = itemStatus.Take();
-    switch (pendingCounters) {
-    case Counters::None: return;
-    case Counters::Saved: statusText = SavedCounters(); break;
-    case Counters::Loaded: statusText = LoadedCounters(); break;
-    case Counters::Restored: statusText = RestoredCounters(); break;
-    case Counters::Checked: statusText = CheckedCounters(); break;
-    }
+    if (pendingCounters == Counters::None) return;
+    statusText = CountersText(pendingCounters);
     pendingCounters = Counters::None;
 }
 
-std::string MainDialog::SavedCounters() const {
-    std::string text = "Сохранено " + std::to_string(engine.GetDirCount()) + " каталогов и " +
-                       std::to_string(engine.GetFileCount()) + " файлов";
-    if (engine.GetNotSavedCount() > 0) text += ", не сохранено " + std::to_string(engine.GetNotSavedCount());
-    return text;
-}
-
-std::string MainDialog::LoadedCounters() const {
-    return "Загружено " + std::to_string(engine.GetDirCount()) + " каталогов и " +
-           std::to_string(engine.GetFileCount()) + " файлов";
-}
-
-std::string MainDialog::CheckedCounters() const {
-    return "Будет восстановлено " + std::to_string(checked.directoriesToRename) + " каталогов и " +
-           std::to_string(checked.filesToRename) + " файлов, уже на месте " + std::to_string(checked.inPlace) +
-           ", не удастся " + std::to_string(checked.failed);
-}
-
-std::string MainDialog::RestoredCounters() const {
-    return "Восстановлено " + std::to_string(restoredDirectories) + " (из " +
-           std::to_string(engine.GetDirCount()) + ") каталогов и " + std::to_string(restoredFiles) + " (из " +
-           std::to_string(engine.GetFileCount()) + ") файлов";
+std::string MainDialog::CountersText(Counters counters) const {
+    const int directories = engine.GetDirCount(), files = engine.GetFileCount();
+    switch (counters) {
+    case Counters::None: break;
+    case Counters::Saved: return SavedCounters(directories, files, engine.GetNotSavedCount());
+    case Counters::Loaded: return LoadedCounters(directories, files);
+    case Counters::Restored: return RestoredCounters(renamed, directories, files);
+    case Counters::Checked: return CheckedCounters(renamed);
+    }
+    return {};
 }
 
 void MainDialog::OnScanStarted() {
-    restoredFiles = 0;
-    restoredDirectories = 0;
+    renamed = {};
     resultList.Clear();
     progress.Tick();
 }
@@ -92,23 +74,20 @@ void MainDialog::OnDirectoryScanned(const std::string&, const std::string&, cons
     ShowScanned(fullPath, recorded, false);
 }
 
-// What the save could not record is listed now, with the reason; a save
-// that could not write every line says so instead of reporting success; a
-// kept copy of the previous file is named.
+// What the save could not record is listed now, with the reason, and a
+// kept copy of the previous file is named. A save whose file did not take
+// its place is shown by the Save command.
 void MainDialog::OnScanFinished() {
+    if (!engine.GetSaveInPlace()) return;
     for (std::size_t i = 0; i < engine.GetNotSavedCount(); ++i) resultList.AddNotSavedRow(i, engine.GetNotSaved(i));
-    ShowStatusText(SavedCounters());
+    ShowStatusText(CountersText(Counters::Saved));
     if (!engine.GetKeptCopyPath().empty())
         ShowStatusLine("Прежний файл сохранён как '" + engine.GetKeptCopyPath() + "'");
-    if (engine.GetWriteFailed()) {
-        if (!closeAfterCommand)
-            Tell("Файл восстановления '" + engine.GetBackupPath() + "' неполон: " + engine.GetWriteFailureReason() +
-                     "\nИмена, которые в него не записаны, не сохранены.",
-                 MB_ICONWARNING);
-        return;
-    }
-    TellEnd(engine.WasStopped() ? "Сохранение прервано" : "Сохранение завершено");
+    TellEnd(EndText(Job::Save, false));
 }
+
+// The rows of a save that is taken back go before its entries.
+void MainDialog::OnSaveDiscarded() { resultList.Clear(); }
 
 void MainDialog::OnLoadStarted() {
     FollowEngineSubdirectories();
@@ -128,18 +107,14 @@ void MainDialog::OnEntryLoaded(const std::string& longName, const std::string&, 
     progress.Tick();
 }
 
-void MainDialog::OnLoadFinished() { ShowStatusText(LoadedCounters()); }
+void MainDialog::OnLoadFinished() { ShowStatusText(CountersText(Counters::Loaded)); }
 
 void MainDialog::OnRenameResult(const std::string& longName, const std::string&, const std::string& directory,
                                 bool succeeded, bool isFile) {
     itemStatus.Set(isFile, directory, longName);
     const RenameOutcome& outcome = engine.GetRenameOutcome();
-    if (checking) checked.Count(outcome.kind, isFile);
-    if (succeeded) {
-        ++(isFile ? restoredFiles : restoredDirectories);
-    } else {
-        resultList.AddFailedRow(isFile, engine.GetReportedIndex(), outcome);
-    }
+    renamed.Count(outcome.kind, isFile);
+    if (!succeeded) resultList.AddFailedRow(isFile, engine.GetReportedIndex(), outcome);
     pendingCounters = checking ? Counters::Checked : Counters::Restored;
     ShowItemStatus();
     progress.Tick();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/path_rules.h"
+#include "texts/status_texts.h"
 #include "ui/main_dialog.h"
 #include "win/code_page.h"
 
@@ -32,7 +33,8 @@ void MainDialog::OnSave() {
     std::string root;
     if (!DirectoryToSave(root)) return;
     std::string chosen;
-    if (!backupFileOpen) {
+    const bool firstSave = !backupFileOpen;
+    if (firstSave) {
         if (!AskBackupFile(false, chosen)) return;
         engine.SetBackupPath(chosen);
     }
@@ -48,6 +50,39 @@ void MainDialog::OnSave() {
     engine.SetRootDir(root);
     bool subdirectories = includeSubdirectories != 0;
     RunEngine([&] { engine.Save(subdirectories); }, true);
+    if (!engine.GetSaveInPlace()) ShowSaveTakenBack(firstSave);
+}
+
+// A save that did not put its file in place changed nothing on the disk,
+// and the engine holds again what the file holds: the window shows that, as
+// after opening the file, or after a first save what it shows after New,
+// but for the folder the user chose.
+// The rows come from the model, not from reading the file again, which
+// another program may be holding open.
+void MainDialog::ShowSaveTakenBack(bool firstSave) {
+    if (closeAfterCommand) return;
+    const std::string path = engine.GetBackupPath();
+    const bool stopped = engine.WasStopped();
+    if (firstSave) {
+        // The folder and the check box stay as the user set them, for
+        // another try.
+        const std::string directory = directoryPath;
+        const int subdirectories = includeSubdirectories;
+        ResetView();
+        ShowDirectory(directory);
+        includeSubdirectories = subdirectories;
+        subdirectoriesCheck.SetCheck(subdirectories);
+        ShowStatusText("");
+    } else {
+        resultList.HoldChanges();
+        for (bool isFile : {false, true})
+            for (std::size_t i = 0; i < engine.GetEntryCount(isFile); ++i) resultList.AddRow(isFile, i, false);
+        resultList.ReleaseChanges();
+        ShowEngineSettings();
+        ShowStatusLine(engine.GetRootDir());
+        ShowStatusText(CountersText(Counters::Loaded));
+    }
+    Tell(SaveTakenBackText(stopped) + ". Файл '" + path + "' не изменён", stopped ? MB_ICONINFORMATION : MB_ICONWARNING);
 }
 
 bool MainDialog::DirectoryToSave(std::string& root) {

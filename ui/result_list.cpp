@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ui/column_layout.h"
-#include "ui/reason_texts.h"
+#include "texts/reason_texts.h"
 #include "ui/row_sort.h"
 #include "win/code_page.h"
 #include "win/wait_cursor.h"
@@ -144,7 +144,7 @@ const std::string& ResultList::ReasonText(const ResultRow& row) const {
     if (found != reasonTexts.end()) return found->second;
     std::string text = ::ReasonText(row.reason, row.detail);
     if (row.note > 0 && row.note <= temporaryNames.size())
-        text += "; оставлен под именем " + temporaryNames[row.note - 1];
+        text += kLeftUnderName + temporaryNames[row.note - 1];
     return reasonTexts.emplace(key, std::move(text)).first->second;
 }
 

@@ -50,14 +50,16 @@ void RunCommandFlow(WindowDriver& driver) {
           "restore boxes, got: " + driver.LastBoxText());
     Check(work.HasLongNames(), "the restore put the long names back");
     Check(driver.ListCount() == 0, "no restore failed");
-    Check(driver.Text(1004) == "Восстановлено 1 (из 1) каталогов и 2 (из 2) файлов", "counters: " + driver.Text(1004));
+    Check(driver.Text(1004) == "Восстановлено 1 (из 1) каталогов и 2 (из 2) файлов, уже на месте 0",
+          "counters: " + driver.Text(1004));
 
     driver.PressControlKey('N');
     Check(driver.Caption() == "Tolvaan", "Ctrl+N runs New: " + driver.Caption());
 }
 
 // A second save of the open file while another program holds it open
-// without sharing: the write error, then the warning, and the file as the
+// without sharing, so that the new file cannot take its place: the write
+// error, then the word that the file is unchanged, and the file as the
 // first save left it.
 void RunLockedFileSave(WindowDriver& driver) {
     Work work;
@@ -74,9 +76,12 @@ void RunLockedFileSave(WindowDriver& driver) {
     Check(!error || WindowDriver::WaitUntilGone(error), "the write error closed");
     HWND warning = WindowDriver::WaitForBoxOf(driver.Main());
     const std::string warningText = warning ? WindowDriver::BoxText(warning) : "";
-    Check(warningText.rfind("Файл восстановления '" + work.backup + "' неполон: ", 0) == 0,
+    Check(warningText == "Сохранение не выполнено. Файл '" + work.backup + "' не изменён",
           "the save ends with a warning: " + warningText);
     if (warning) WindowDriver::PressKey(warning, VK_RETURN);
     CloseHandle(held);
     Check(support::ReadWholeFile(work.backup) == old, "the old file is as it was");
+    Check(GetFileAttributesA((work.backup + ".~new").c_str()) == INVALID_FILE_ATTRIBUTES &&
+              GetFileAttributesA((work.backup + ".~bak").c_str()) == INVALID_FILE_ATTRIBUTES,
+          "no temporary file is left");
 }

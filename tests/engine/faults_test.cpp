@@ -177,7 +177,7 @@ TEST_CASE_FIXTURE(ObservedEngine, "a wide directory of 10 000 long names is save
     }
     Save(tree.Path(), out / "wide.bkp", true);
     CHECK(engine.GetFileCount() == 10000);
-    CHECK(Lines(ReadFile(out / "wide.bkp")).size() == 10008);
+    CHECK(Lines(ReadFile(out / "wide.bkp")).size() == 9 + 10000 + 1);  // header, entries, end mark
 }
 
 TEST_CASE_FIXTURE(ObservedEngine, "a tree 100 levels deep, far past 260 characters, is saved, spoiled and restored whole") {
@@ -192,7 +192,7 @@ TEST_CASE_FIXTURE(ObservedEngine, "a tree 100 levels deep, far past 260 characte
     Save(tree.Path(), out / "deep.bkp", true);
     CHECK(engine.GetDirCount() == 100);
     CHECK(engine.GetNotSavedCount() == 0);
-    CHECK(Lines(ReadFile(out / "deep.bkp")).size() == 108);
+    CHECK(Lines(ReadFile(out / "deep.bkp")).size() == 9 + 100 + 1);
     engine.Spoil();
     engine.Restore();
     std::vector<std::string> renames = owner.TextsStartingWith("rename ");
@@ -239,7 +239,7 @@ TEST_CASE("a directory that cannot be read during a save: its level records noth
     CHECK(engine.GetFileCount() == 1);  // only the file beside it
     CHECK(owner.TextsStartingWith("file Inside").empty());
     CHECK(owner.Texts().back() == "scan finished");
-    CHECK(Lines(ReadFile(out / "vanish.bkp")).size() == 10);
+    CHECK(Lines(ReadFile(out / "vanish.bkp")).size() == 9 + 2 + 1);
 }
 
 TEST_CASE("a backup path that names a folder loads nothing") {

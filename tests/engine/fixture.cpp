@@ -144,4 +144,45 @@ std::vector<std::string> Lines(const std::string& bytes) {
     return lines;
 }
 
+void MakeLongNamedFiles(const std::string& dir, int count) {
+    for (int i = 0; i < count; ++i)
+        support::WriteWholeFile(dir + "\\Long File Name " + std::to_string(10000 + i) + " of the tree.txt", "x");
+}
+
+SaveNames NamesBeside(const std::string& backup) {
+    return {ReadFile(backup), ReadFile(backup + ".bak"), ReadFile(backup + ".~new"), ReadFile(backup + ".~bak")};
+}
+
+std::ostream& operator<<(std::ostream& out, const SaveNames& names) {
+    for (const std::string* bytes : {&names.file, &names.kept, &names.newTemporary, &names.keptTemporary})
+        out << "[" << bytes->size() << " bytes: " << bytes->substr(0, 40) << "] ";
+    return out;
+}
+
+SaveNames Untouched(const SaveNames& before) { return {before.file, before.kept, "<missing>", "<missing>"}; }
+
+LoadedFile LoadedFileAt(const std::string& path) {
+    ObservedEngine observed;
+    observed.Load(path);
+    std::vector<std::string> entries;
+    for (const std::string& t : observed.owner.TextsStartingWith("loaded ")) entries.push_back(t.substr(7));
+    return {observed.engine.GetLoadStatus(), entries};
+}
+
+std::vector<std::string> SortedEntries(const NameBackup& engine) {
+    std::vector<std::string> entries;
+    for (bool isFile : {false, true})
+        for (std::size_t i = 0; i < engine.GetEntryCount(isFile); ++i) {
+            const NameEntry& e = engine.GetEntry(isFile, i);
+            entries.push_back((isFile ? "file " : "dir ") + e.longName + "|" + e.shortName + "|" + e.directory);
+        }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+void CheckWholeLines(const std::string& bytes) {
+    REQUIRE((bytes.empty() || bytes.back() == '\n'));
+    for (const std::string& line : Lines(bytes)) CHECK(std::count(line.begin(), line.end(), '\t') == 3);
+}
+
 }  // namespace fixture

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,37 @@ void SpoilByHand(const std::string& dir, const std::string& longName);
 std::vector<std::string> CollidingNames(const std::string& dir, const std::string& pattern);
 
 std::vector<std::string> Lines(const std::string& bytes);
+
+// `count` files with long names in `dir`.
+void MakeLongNamedFiles(const std::string& dir, int count);
+
+// What the names a save works with hold: the chosen file, its ".bak", and
+// the save's two temporary names ("<missing>" for a name that is not there).
+struct SaveNames {
+    std::string file, kept, newTemporary, keptTemporary;
+    bool operator==(const SaveNames& other) const {
+        return file == other.file && kept == other.kept && newTemporary == other.newTemporary &&
+               keptTemporary == other.keptTemporary;
+    }
+};
+SaveNames NamesBeside(const std::string& backup);
+// How a failed check shows them: each name's size and first bytes.
+std::ostream& operator<<(std::ostream& out, const SaveNames& names);
+// The names as a save that did not finish must leave them: as they were,
+// and no temporary file.
+SaveNames Untouched(const SaveNames& before);
+// What a load of the file found: its status, and the entries it reported, in
+// file order, as "dir long|short|directory" or "file ...".
+struct LoadedFile {
+    LoadStatus status;
+    std::vector<std::string> entries;
+};
+LoadedFile LoadedFileAt(const std::string& path);
+// The model's entries in the same form, sorted.
+std::vector<std::string> SortedEntries(const NameBackup& engine);
+
+// Every line of the bytes ends with its LF and has three TABs.
+void CheckWholeLines(const std::string& bytes);
 
 // A backup file's bytes: the first line, a header line naming `root`, then
 // the entry lines.

@@ -165,8 +165,116 @@ TEST_CASE_FIXTURE(ObservedEngine, "what a save writes loads back into the same m
     for (const std::string& t : owner.TextsStartingWith("loaded ")) loaded.push_back(t.substr(7));
     CHECK(loaded == saved);
     CHECK(saved.size() == 3);
+    CHECK(engine.GetLoadStatus() == LoadStatus::CompleteBackup);
     CHECK(engine.GetRootDir() == tree.Path());
     CHECK(engine.GetIncludeSubdirs());
     CHECK(engine.GetDirCount() == 1);
     CHECK(engine.GetFileCount() == 2);
+}
+
+namespace {
+
+// A small complete save: a folder and four files.
+std::string SmallSave(const TempDir& tree, const TempDir& out) {
+    MakeDir(tree / "Long Folder Name");
+    WriteFile(tree / "Long Folder Name\\Inner Long File.txt", "a");
+    MakeLongNamedFiles(tree.Path(), 3);
+    ObservedEngine observed;
+    observed.Save(tree.Path(), out / "small.bkp", true);
+    REQUIRE(observed.engine.GetSaveInPlace());
+    return ReadFile(out / "small.bkp");
+}
+
+// The entries of the whole lines of `bytes`, as the owner hears of them.
+std::vector<std::string> WholeEntryLines(const std::string& bytes) {
+    std::vector<std::string> entries;
+    const std::vector<std::string> lines = Lines(bytes);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.back() != '\n') break;
+        const bool isDir = line.rfind("Dir\t", 0) == 0, isFile = line.rfind("File\t", 0) == 0;
+        if (!isDir && !isFile) continue;
+        std::string body = line.substr(line.find('\t') + 1);
+        body.pop_back();
+        std::replace(body.begin(), body.end(), '\t', '|');
+        entries.push_back((isDir ? "dir " : "file ") + body);
+    }
+    return entries;
+}
+
+}  // namespace
+
+TEST_CASE("a save cut at any byte loads its whole entries and is said to be incomplete") {
+    TempDir tree, out;
+    const std::string bytes = SmallSave(tree, out);
+    REQUIRE(LoadedFileAt(out / "small.bkp").status == LoadStatus::CompleteBackup);
+    REQUIRE(WholeEntryLines(bytes).size() == 5);
+    for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+        CAPTURE(cut);
+        const std::string prefix = bytes.substr(0, cut);
+        WriteFile(out / "cut.bkp", prefix);
+        const LoadedFile loaded = LoadedFileAt(out / "cut.bkp");
+        // A cut entry is never read: a cut name or directory would send a
+        // rename astray.
+        CHECK(loaded.entries == WholeEntryLines(prefix));
+        const std::size_t wholeLines = static_cast<std::size_t>(std::count(prefix.begin(), prefix.end(), '\n'));
+        if (cut == bytes.size()) {
+            CHECK(loaded.status == LoadStatus::CompleteBackup);
+        } else if (wholeLines >= 9) {
+            CHECK(loaded.status == LoadStatus::IncompleteBackup);
+        } else {
+            // Cut within its first nine lines: it looks like a file of an
+            // older writer, and is taken as one.
+            const bool infoRead = prefix.find("\nInfo\t") != std::string::npos ||
+                                  (cut >= 5 && prefix.compare(cut - 5, 5, "\nInfo") == 0);
+            CHECK(loaded.status == (infoRead ? LoadStatus::Backup : LoadStatus::NotBackup));
+        }
+    }
+}
+
+TEST_CASE("a damaged save loads with what it holds and is said to be incomplete; a file of an older writer loads as before") {
+    TempDir tree, out;
+    const std::string bytes = SmallSave(tree, out);
+    const std::string endMark = bytes.substr(bytes.rfind("Info\tEnd\t"));
+    const std::string body = bytes.substr(0, bytes.size() - endMark.size());
+    const std::string firstEntry = bytes.substr(bytes.find("\nDir\t") + 1, bytes.find('\n', bytes.find("\nDir\t") + 1) - bytes.find("\nDir\t"));
+    const std::string header = bytes.substr(0, bytes.find("Info\tFormat"));
+    const std::string extra = "File\tExtra Long Name.txt\tEXTR~1.TXT\tc:\\x\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        LoadStatus status;
+    };
+    std::string longerEntry = bytes;
+    longerEntry.insert(longerEntry.find("\nDir\t") + 5, "X");
+    std::string entryTakenOut = bytes;
+    entryTakenOut.erase(entryTakenOut.find(firstEntry), firstEntry.size());
+    std::string countsChanged = endMark;
+    countsChanged[countsChanged.find('\t', 5) + 1] = '7';
+    const Case cases[] = {
+        {"a line after the end mark", bytes + extra, LoadStatus::IncompleteBackup},
+        {"an end mark twice", bytes + endMark, LoadStatus::IncompleteBackup},
+        {"an end mark that counts otherwise", body + countsChanged, LoadStatus::IncompleteBackup},
+        {"an entry line taken out", entryTakenOut, LoadStatus::IncompleteBackup},
+        {"a longer entry: the end mark stands elsewhere", longerEntry, LoadStatus::IncompleteBackup},
+        {"the ninth line names another format", header + "Info\tFormat\t3\t\n" + bytes.substr(header.size() + 15),
+         LoadStatus::Backup},
+        {"CR LF line ends", [&] {
+             std::string crlf;
+             for (char c : bytes) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+             return crlf;
+         }(),
+         LoadStatus::Backup},
+        {"an older writer's file, its last line without an LF",
+         header + firstEntry + extra.substr(0, extra.size() - 1), LoadStatus::Backup},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.what));
+        WriteFile(out / "damaged.bkp", c.bytes);
+        const LoadedFile loaded = LoadedFileAt(out / "damaged.bkp");
+        CHECK(loaded.status == c.status);
+        std::vector<std::string> expected = WholeEntryLines(c.bytes);
+        if (c.bytes.back() != '\n') expected.push_back("file Extra Long Name.txt|EXTR~1.TXT|c:\\x");
+        CHECK(loaded.entries == expected);
+    }
 }

@@ -26,10 +26,20 @@ private:
     std::size_t limit;
 };
 
+// The lines read; each one's offset and end must say where it stands in the bytes.
 std::vector<std::string> Read(const std::string& bytes, std::size_t limit = 1 << 30) {
     MemorySource source(bytes, limit);
     std::vector<std::string> lines;
-    ReadBackupLines(source, [&](std::string_view line) { lines.emplace_back(line); });
+    ReadBackupLines(source, [&](const BackupLine& line) {
+        lines.emplace_back(line.text);
+        REQUIRE(line.offset + line.text.size() <= bytes.size());
+        CHECK(bytes.compare(static_cast<std::size_t>(line.offset), line.text.size(), line.text) == 0);
+        CHECK(line.offset > 0);
+        CHECK(bytes[static_cast<std::size_t>(line.offset) - 1] == '\n');
+        const std::size_t end = static_cast<std::size_t>(line.offset) + line.text.size();
+        CHECK(line.ended == (end < bytes.size()));
+        return true;
+    });
     return lines;
 }
 
@@ -61,6 +71,16 @@ TEST_CASE("line boundaries") {
     CHECK(Read("first\n\n\nlast\n") == Lines{"", "", "last"});
     CHECK(Read("\nA\r\nB\r\n") == Lines{"A\r", "B\r"});
     CHECK(Read(std::string("\nnul\0inside\n", 12)) == Lines{std::string("nul\0inside", 10)});
+}
+
+TEST_CASE("the reading ends when the reader is told to stop") {
+    MemorySource source("first\nsecond\nthird\nfourth\n", 3);
+    std::vector<std::string> lines;
+    ReadBackupLines(source, [&](const BackupLine& line) {
+        lines.emplace_back(line.text);
+        return lines.size() < 2;
+    });
+    CHECK(lines == std::vector<std::string>{"second", "third"});
 }
 
 TEST_CASE("reads of any size give the same lines") {

@@ -93,7 +93,7 @@ TEST_CASE_FIXTURE(ObservedEngine, "names the code page cannot hold, or that hold
     }
     const std::string bytes = ReadFile(out / "names.bkp");
     CHECK(bytes.find("Forged") == std::string::npos);
-    CHECK(Lines(bytes).size() == 10);
+    CHECK(Lines(bytes).size() == 9 + 2 + 1);  // header, entries, end mark
     CHECK(LoadedEntries(out / "names.bkp") == RecordedEntries(engine));
 }
 

@@ -36,8 +36,10 @@ std::vector<std::string> ExpectedEntryLines(const std::string& root, bool subdir
     return lines;
 }
 
-void CheckHeader(const std::vector<std::string>& lines, const std::string& root, const char* subdir) {
-    REQUIRE(lines.size() >= 8);
+// The nine header lines, and the end mark: how many "Dir", "File" and other
+// entry lines stand before it, and at which byte it begins.
+void CheckFrame(const std::vector<std::string>& lines, const std::string& root, const char* subdir) {
+    REQUIRE(lines.size() >= 10);
     CHECK(lines[0] == "Info\t\t\t\n");
     CHECK(lines[1] == "Info\tRoot\t" + root + "\t\n");
     CHECK(lines[2] == std::string("Info\tSubDir\t") + subdir + "\t\n");
@@ -46,11 +48,22 @@ void CheckHeader(const std::vector<std::string>& lines, const std::string& root,
     CHECK(lines[5] == "Info\t\t\t\n");
     CHECK(lines[6] == "Info\tLong name\tShort name\tRoot directory\n");
     CHECK(lines[7] == "Info\t\t\t\n");
+    CHECK(lines[8] == "Info\tFormat\t2\t\n");
+    std::size_t offset = 0, dirs = 0, files = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        offset += lines[i].size();
+        dirs += lines[i].rfind("Dir\t", 0) == 0;
+        files += lines[i].rfind("File\t", 0) == 0;
+    }
+    CHECK(lines.back() == "Info\tEnd\t" + std::to_string(dirs) + " " + std::to_string(files) + " 0\t" +
+                              std::to_string(offset) + "\n");
 }
 
+// The lines between the header and the end mark.
 std::vector<std::string> EntryLines(const std::string& backup) {
     std::vector<std::string> lines = Lines(ReadFile(backup));
-    return std::vector<std::string>(lines.begin() + (lines.size() >= 8 ? 8 : lines.size()), lines.end());
+    REQUIRE(lines.size() >= 10);
+    return std::vector<std::string>(lines.begin() + 9, lines.end() - 1);
 }
 
 // A tree with the kinds of names a user's disk holds.
@@ -80,7 +93,7 @@ TEST_CASE_FIXTURE(ObservedEngine, "a save writes the header and one line per ite
     Save(tree.Path(), out / "names.bkp", true);
 
     std::vector<std::string> lines = Lines(ReadFile(out / "names.bkp"));
-    CheckHeader(lines, tree.Path(), "1");
+    CheckFrame(lines, tree.Path(), "1");
     std::vector<std::string> expected = ExpectedEntryLines(tree.Path(), true);
     CHECK(EntryLines(out / "names.bkp") == expected);
     // Program Files, Annual Report.doc, My.Long.Name.txt, the Cyrillic name,
@@ -121,7 +134,7 @@ TEST_CASE_FIXTURE(ObservedEngine, "a save without subdirectories records the roo
     Save(tree.Path(), out / "flat.bkp", false);
 
     std::vector<std::string> lines = Lines(ReadFile(out / "flat.bkp"));
-    CheckHeader(lines, tree.Path(), "0");
+    CheckFrame(lines, tree.Path(), "0");
     std::vector<std::string> entries = EntryLines(out / "flat.bkp");
     CHECK(entries == ExpectedEntryLines(tree.Path(), false));
     CHECK(std::count(entries.begin(), entries.end(),
@@ -137,29 +150,34 @@ TEST_CASE_FIXTURE(ObservedEngine, "a root that cannot be enumerated still gives 
     TempDir out;
     Save(out / "no such folder", out / "empty.bkp", true);
     std::vector<std::string> lines = Lines(ReadFile(out / "empty.bkp"));
-    CHECK(lines.size() == 8);
-    CheckHeader(lines, out / "no such folder", "1");
+    CHECK(lines.size() == 10);
+    CheckFrame(lines, out / "no such folder", "1");
     CHECK(owner.Texts() == std::vector<std::string>{"scan started", "scan finished"});
     CHECK(engine.GetDirCount() + engine.GetFileCount() == 0);
 }
 
-TEST_CASE("the backup file inside the scanned tree is found like any other file") {
+TEST_CASE("a backup file inside the scanned tree: the save's own new file is passed over, an earlier one is recorded") {
     TempDir tree;
     WriteFile(tree / "Long Document.txt", "x");
     TestEngine engine;
     engine.SetRootDir(tree.Path());
-
-    SUBCASE("a long backup name is recorded") {
-        engine.SetBackupPath(tree / "Names Backup.bkp");
+    const std::string document = "File\tLong Document.txt\t" + AliasOf(tree / "Long Document.txt") + "\t" + tree.Path() + "\n";
+    for (const char* name : {"Names Backup.bkp", "SAVE.BKP"}) {
+        CAPTURE(std::string(name));
+        const std::string backup = tree / name;
+        engine.SetBackupPath(backup);
         engine.Save(true);
-        std::vector<std::string> entries = EntryLines(tree / "Names Backup.bkp");
-        CHECK(entries == ExpectedEntryLines(tree.Path(), true));
-        CHECK(entries.size() == 2);
-    }
-    SUBCASE("an 8.3 backup name is not") {
-        engine.SetBackupPath(tree / "SAVE.BKP");
+        CHECK(EntryLines(backup) == std::vector<std::string>{document});
+        // The second save finds the first one's file, recorded when its name is long.
         engine.Save(true);
-        CHECK(EntryLines(tree / "SAVE.BKP").size() == 1);
+        std::vector<std::string> entries = EntryLines(backup), expected{document};
+        const std::string alias = AliasOf(backup);
+        if (!alias.empty()) expected.push_back("File\t" + std::string(name) + "\t" + alias + "\t" + tree.Path() + "\n");
+        std::sort(entries.begin(), entries.end());
+        std::sort(expected.begin(), expected.end());
+        CHECK(entries == expected);
+        DeleteFileA(backup.c_str());
+        DeleteFileA((backup + ".bak").c_str());
     }
 }
 
@@ -171,8 +189,8 @@ TEST_CASE_FIXTURE(ObservedEngine, "a second save replaces the file and appends i
     engine.Save(true);
 
     std::vector<std::string> lines = Lines(ReadFile(out / "twice.bkp"));
-    CHECK(lines.size() == 9);
-    CheckHeader(lines, tree.Path(), "1");
+    CHECK(lines.size() == 11);
+    CheckFrame(lines, tree.Path(), "1");
     CHECK(engine.GetFileCount() == 1);  // counts only the last save
 
     owner.events.clear();
@@ -190,7 +208,7 @@ TEST_CASE_FIXTURE(ObservedEngine, "a backup file that cannot be started shows th
     CHECK(engine.GetWriteFailed());
     CHECK(engine.GetFileCount() == 0);
     CHECK(engine.GetEntryCount(true) == 0);
-    CHECK(owner.Texts() == std::vector<std::string>{"scan started", "scan finished"});
+    CHECK(owner.Texts() == std::vector<std::string>{"scan started", "save discarded", "scan finished"});
     CHECK_FALSE(Exists(out / "missing folder"));
 }
 

@@ -1,6 +1,6 @@
 // A running save, restore, spoil or check stops before its next item when
-// asked between reports, leaving the model, the counters and the file as far
-// as the work went; a load tells what it found.
+// asked between reports: a save then changes nothing, a rename pass leaves
+// what it did; a load tells what it found.
 #include <doctest.h>
 
 #include "fixture.h"
@@ -35,24 +35,50 @@ private:
 
 }  // namespace
 
-TEST_CASE("a stop asked during a save ends it after that item, with a file of whole lines") {
+TEST_CASE("a stop asked during a save ends it after that item and changes nothing") {
     TempDir tree, out;
     for (int i = 0; i < 30; ++i) WriteFile(tree / ("Stopped Save Item " + std::to_string(i) + ".txt"), "x");
-    TestEngine engine;
-    StoppingOwner owner(engine, 10);
-    engine.SetOwner(&owner);
-    engine.SetRootDir(tree.Path());
-    engine.SetBackupPath(out / "stopped.bkp");
-    engine.Save(true);
-    CHECK(engine.WasStopped());
-    CHECK(engine.GetFileCount() == 10);
-    CHECK(owner.Texts().back() == "scan finished");
-    CHECK(Lines(ReadFile(out / "stopped.bkp")).size() == 18);
-    // The next save starts afresh.
-    engine.SetOwner(nullptr);
-    engine.Save(true);
-    CHECK_FALSE(engine.WasStopped());
-    CHECK(engine.GetFileCount() == 30);
+    const std::string file = out / "stopped.bkp";
+    SUBCASE("a first save: no file, and an empty model") {
+        TestEngine engine;
+        StoppingOwner owner(engine, 10);
+        engine.SetOwner(&owner);
+        engine.SetRootDir(tree.Path());
+        engine.SetBackupPath(file);
+        engine.Save(true);
+        CHECK(engine.WasStopped());
+        CHECK_FALSE(engine.GetSaveInPlace());
+        CHECK_FALSE(engine.GetWriteFailed());
+        CHECK(owner.TextsStartingWith("file ").size() == 10);
+        CHECK(owner.Texts().back() == "scan finished");
+        CHECK(engine.GetFileCount() == 0);
+        CHECK(engine.GetEntryCount(true) == 0);
+        CHECK(NamesBeside(file) == SaveNames{"<missing>", "<missing>", "<missing>", "<missing>"});
+        // The next save starts afresh.
+        engine.SetOwner(nullptr);
+        engine.Save(true);
+        CHECK_FALSE(engine.WasStopped());
+        CHECK(engine.GetSaveInPlace());
+        CHECK(engine.GetFileCount() == 30);
+    }
+    SUBCASE("a save over a loaded file: the file, its .bak and the model as loaded") {
+        ObservedEngine first;
+        first.Save(tree.Path(), file, true);
+        WriteFile(file + ".bak", "an older copy\n");
+        const SaveNames before = NamesBeside(file);
+        WriteFile(tree / "One More Long Name.txt", "x");
+        TestEngine engine;
+        StoppingOwner owner(engine, 20);
+        engine.SetOwner(&owner);
+        engine.SetBackupPath(file);
+        engine.Load();
+        engine.Save(true);
+        CHECK(engine.WasStopped());
+        CHECK(NamesBeside(file) == Untouched(before));
+        CHECK(engine.GetFileCount() == 30);
+        CHECK(engine.GetEntryCount(true) == 30);
+        CHECK(engine.GetEntry(true, 29).longName == first.engine.GetEntry(true, 29).longName);
+    }
 }
 
 TEST_CASE("a stop asked during a rename pass ends it before the next entry") {

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the engine as a backup file: Load is held against
 // a plain reference reader, then the loaded model is restored, spoiled and
-// checked on a fresh in-memory tree, each pass judged against the disk.
+// checked on a fresh in-memory tree, each pass judged against the disk; last,
+// the tree those passes left is saved, under write rules the bytes choose,
+// and each save judged against the files it leaves.
 // The text before the first LF, which no load reads, chooses the passes:
 // R restore, S spoil, C a check and then a restore, any other byte by its
 // value; at most four. An empty first line gives spoil, check, restore.
@@ -12,6 +14,7 @@
 #include "memory_disk.h"
 #include "reference_reader.h"
 #include "rename_judge.h"
+#include "save_judge.h"
 
 namespace {
 
@@ -72,6 +75,9 @@ void CheckLoad(const NameBackup& engine, const LoadObserver& observer, const Ref
     if (engine.GetFileCount() != observer.files || engine.GetDirCount() != observer.dirs) std::abort();
     if (engine.GetRootDir() != (expected.hasRoot ? expected.root : "unchanged")) std::abort();
     if (engine.GetIncludeSubdirs() != (expected.subdirsLine ? expected.subdirs : true)) std::abort();
+    const LoadStatus statuses[] = {LoadStatus::NotBackup, LoadStatus::Backup, LoadStatus::CompleteBackup,
+                                   LoadStatus::IncompleteBackup};
+    if (engine.GetLoadStatus() != statuses[static_cast<int>(expected.kind)]) std::abort();
 }
 
 }  // namespace
@@ -100,5 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         case Step::CheckThenRestore: judge.CheckThenRestore(); break;
         }
     }
+    JudgeSaves(bytes);
     return 0;
 }

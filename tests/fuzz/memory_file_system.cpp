@@ -1,7 +1,8 @@
 // The engine's file-system module for the host build, over the in-memory
 // disk: it answers conversions, listings, opening, locating and renaming as
-// the platform does under Wine. Every backup file opened holds the fuzzer's
-// input; the disk takes no writes.
+// the platform does under Wine. The files a save writes live beside the tree
+// (see memory_files.h); every other backup file opened holds the fuzzer's
+// input.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,13 +14,23 @@
 #include "engine/file_system.h"
 #include "engine/path_rules.h"
 #include "memory_disk.h"
+#include "memory_files.h"
 
 namespace fs {
 
 namespace {
 
-constexpr unsigned long kInvalidHandle = 6, kWriteProtect = 19, kSharingViolation = 32;
-constexpr unsigned long kAccessDenied = 5;
+constexpr unsigned long kFileNotFound = 2, kAccessDenied = 5, kInvalidHandle = 6, kSharingViolation = 32,
+                        kNotSupported = 50, kDiskFull = 112, kAlreadyExists = 183;
+
+using memory_files::Bytes;
+using memory_files::Files;
+using memory_files::KeyOf;
+
+// What a dead process's operation gives back: it never reaches the disk.
+const Error kDead = {ErrorKind::Other, kInvalidHandle};
+
+Bytes& BytesOf(void* handle) { return *static_cast<Bytes*>(handle); }
 
 using memory_disk::At;
 
@@ -122,33 +133,99 @@ void OpenItem::Close() { handle = nullptr; }
 std::wstring FullPath(const std::wstring& path) { return path; }
 
 bool FileExists(const std::string& path) {
+    if (Files().count(KeyOf(path))) return true;
     std::wstring wide;
     int item = memory_disk::kNone;
     return ToWide(kAnsiCodePage, path, wide) && !memory_disk::Resolve(wide, true, item);
 }
 
-Error CopyReplacing(const std::string&, const std::string&) { return {ErrorKind::AccessDenied, kWriteProtect}; }
-
-WriteFile::~WriteFile() { Close(); }
-Error WriteFile::Create(const std::string&) { return {ErrorKind::AccessDenied, kWriteProtect}; }
-Error WriteFile::Append(const std::string&) { return {ErrorKind::Other, kInvalidHandle}; }
-Error WriteFile::CutTo(std::uint64_t) { return {ErrorKind::Other, kInvalidHandle}; }
-void WriteFile::Close() { handle = nullptr; }
-
-ReadOnlyFile::~ReadOnlyFile() = default;
-
-Error ReadOnlyFile::Open(const std::string&) {
-    handle = this;
+Error Remove(const std::string& path) {
+    if (!memory_files::Survives()) return kDead;
+    if (!Files().erase(KeyOf(path))) return {ErrorKind::NotFound, kFileNotFound};
     return {};
 }
 
-std::uint64_t ReadOnlyFile::Length() { return memory_disk::BackupLength(); }
+Error MoveReplacing(const std::string& from, const std::string& to) {
+    if (!memory_files::Survives()) return kDead;
+    auto found = Files().find(KeyOf(from));
+    if (found == Files().end()) return {ErrorKind::NotFound, kFileNotFound};
+    if (KeyOf(to) == KeyOf(memory_files::Rules().heldOpen)) return {ErrorKind::AccessDenied, kAccessDenied};
+    Bytes bytes = found->second;
+    Files().erase(found);
+    Files()[KeyOf(to)] = bytes;
+    return {};
+}
 
-// Reads past the end of the input are a fault of the reader.
+WriteFile::~WriteFile() { Close(); }
+
+Error WriteFile::Create(const std::string& path) {
+    Close();
+    if (!memory_files::Survives()) return kDead;
+    Bytes& bytes = Files()[KeyOf(path)];
+    if (bytes) return {ErrorKind::Exists, kAlreadyExists};
+    bytes = std::make_shared<std::string>();
+    handle = new Bytes(bytes);
+    return {};
+}
+
+Error WriteFile::CreateAsLink(const std::string& path, const std::string& existing) {
+    Close();
+    if (!memory_files::Survives()) return kDead;
+    if (!memory_files::Rules().hardLinks) return {ErrorKind::Other, kNotSupported};
+    auto found = Files().find(KeyOf(existing));
+    if (found == Files().end()) return {ErrorKind::NotFound, kFileNotFound};
+    if (Files().count(KeyOf(path))) return {ErrorKind::Exists, kAlreadyExists};
+    Bytes bytes = found->second;
+    Files()[KeyOf(path)] = bytes;
+    return {};
+}
+
+// Writes fail from the rules' byte on: what fits goes in.
+Error WriteFile::Append(const std::string& bytes) {
+    if (!handle) return {ErrorKind::Other, kInvalidHandle};
+    if (!memory_files::Survives()) return kDead;
+    std::uint64_t& left = memory_files::Rules().bytesLeft;
+    if (bytes.size() <= left) {
+        BytesOf(handle)->append(bytes);
+        left -= bytes.size();
+        return {};
+    }
+    BytesOf(handle)->append(bytes, 0, static_cast<std::size_t>(left));
+    left = 0;
+    return {ErrorKind::Other, kDiskFull};
+}
+
+Error WriteFile::Flush() {
+    if (!handle) return {ErrorKind::Other, kInvalidHandle};
+    if (!memory_files::Survives()) return kDead;
+    return {};
+}
+
+void WriteFile::Close() {
+    delete static_cast<Bytes*>(handle);
+    handle = nullptr;
+}
+
+ReadOnlyFile::~ReadOnlyFile() { delete static_cast<Bytes*>(handle); }
+
+Error ReadOnlyFile::Open(const std::string& path) {
+    delete static_cast<Bytes*>(handle);
+    auto found = Files().find(KeyOf(path));
+    handle = new Bytes(found != Files().end()
+                           ? found->second
+                           : std::make_shared<std::string>(reinterpret_cast<const char*>(memory_disk::BackupBytes()),
+                                                           memory_disk::BackupLength()));
+    return {};
+}
+
+std::uint64_t ReadOnlyFile::Length() { return handle ? BytesOf(handle)->size() : 0; }
+
+// Reads past the end of the file are a fault of the reader.
 std::size_t ReadOnlyFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t size) {
-    const std::size_t length = memory_disk::BackupLength();
-    if (offset > length || size > length - offset) std::abort();
-    if (size) std::memcpy(buffer, memory_disk::BackupBytes() + offset, size);
+    if (!handle) return 0;
+    const std::string& bytes = *BytesOf(handle);
+    if (offset > bytes.size() || size > bytes.size() - offset) std::abort();
+    if (size) std::memcpy(buffer, bytes.data() + offset, size);
     return size;
 }
 

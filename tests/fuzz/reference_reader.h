@@ -5,6 +5,8 @@
 #include <vector>
 
 struct ReferenceModel {
+    enum class Kind { NotBackup, Backup, Complete, Incomplete };
+    Kind kind = Kind::NotBackup;
     std::vector<std::string> entries;  // "F|long|short|dir", "D|...", "F8|..." or "D8|..."
     bool hasRoot = false;
     std::string root;  // the last "Root" line's value

@@ -38,6 +38,7 @@ public:
         Add("file " + l + "|" + s + "|" + d + "|" + p + "|" + (r ? "1" : "0"));
     }
     void OnScanFinished() override { Add("scan finished"); }
+    void OnSaveDiscarded() override { Add("save discarded"); }
     void OnLoadStarted() override { Add("load started"); }
     void OnEntryLoaded(const std::string& l, const std::string& s, const std::string& d, bool isFile) override {
         Add(std::string(isFile ? "loaded file " : "loaded dir ") + l + "|" + s + "|" + d);

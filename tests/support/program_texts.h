@@ -26,3 +26,7 @@ inline std::string NotBackupWarning(const std::string& path) {
     return "Файл '" + path + "' не является файлом восстановления: в нём нет заголовка.";
 }
 inline std::string UnreadableWarning(const std::string& path) { return "Файл '" + path + "' не удалось прочитать."; }
+inline std::string IncompleteWarning(const std::string& path, int dirs, int files) {
+    return "Файл восстановления '" + path + "' неполон: он обрезан или повреждён. В нём " + std::to_string(dirs) +
+           " каталогов и " + std::to_string(files) + " файлов; восстановить можно только их.";
+}

@@ -159,7 +159,7 @@ void Trial::Reload() {
     engine.Reset();
     engine.SetBackupPath(backupPath);
     Timed("load", [&] { engine.Load(); });
-    if (engine.GetLoadStatus() != LoadStatus::Backup) Fault("load: the backup file does not load as one");
+    if (engine.GetLoadStatus() != LoadStatus::CompleteBackup) Fault("load: the backup file does not load as one complete save");
     if (engine.GetRootDir() != rootDir || !engine.GetIncludeSubdirs())
         Fault("load: the header does not give back the root and the subdirectory flag");
     for (bool isFile : {false, true}) {

@@ -56,7 +56,7 @@ TEST_CASE("the check lists what a restore would not restore, with the reason, an
     rows = ListRows(dialog);
     REQUIRE(rows.size() == 1);
     CHECK(rows[0].reason == "не найден");
-    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 1 (из 1) каталогов и 1 (из 2) файлов");
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 1 (из 1) каталогов и 1 (из 2) файлов, уже на месте 0");
     CHECK(tree.folder.Exists("tree\\Long Folder Name\\Another Long File.txt"));
 }
 

@@ -11,7 +11,7 @@
 
 #include "main_window_fixture.h"
 #include "ui/column_layout.h"
-#include "ui/reason_texts.h"
+#include "texts/reason_texts.h"
 
 namespace {
 

@@ -196,6 +196,6 @@ TEST_CASE("a command that fails in the middle leaves the window as the files on 
         dialog.messages.clear();
         Command(dialog, IDC_RESTORE);
         CHECK(dialog.MessageTexts() == std::vector<std::string>{kConfirmRestore, kRestored});
-        CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 1 (из 1) каталогов и 2 (из 2) файлов");
+        CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 0 (из 1) каталогов и 0 (из 2) файлов, уже на месте 3");
     }
 }

@@ -107,6 +107,10 @@ struct ListRow {
     std::string shortName, longName, directory;
     int image;
     std::string reason = {};
+    bool operator==(const ListRow& other) const {
+        return shortName == other.shortName && longName == other.longName && directory == other.directory &&
+               image == other.image && reason == other.reason;
+    }
 };
 std::vector<ListRow> ListRows(const MainDialog& dialog);
 // A click on a column's header, as the mouse makes it; and the header's arrow.

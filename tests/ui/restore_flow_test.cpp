@@ -130,7 +130,7 @@ TEST_CASE("spoil with the chord, then restore, puts every long name back") {
     CHECK(dialog.messages[1].type == (MB_YESNO | MB_ICONWARNING));
     CHECK_FALSE(saved.folder.Exists("tree\\Отчёт за год.txt"));
     CHECK_FALSE(saved.folder.Exists("tree\\Long Folder Name"));
-    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 1 (из 1) каталогов и 2 (из 2) файлов");
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 1 (из 1) каталогов и 2 (из 2) файлов, уже на месте 0");
     // Directories go last, by directory and long name.
     CHECK(ItemText(dialog, IDC_STATUS_LINE) == "Каталог: '" + saved.root + "\\Long Folder Name'");
     CHECK(ListRows(dialog).size() == 3);  // the loaded rows stay; nothing failed
@@ -142,7 +142,7 @@ TEST_CASE("spoil with the chord, then restore, puts every long name back") {
     CHECK(dialog.MessageTexts() == std::vector<std::string>{kConfirmRestore, kRestored});
     CHECK(saved.HasLongNames());
     CHECK(ListRows(dialog).empty());
-    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 1 (из 1) каталогов и 2 (из 2) файлов");
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 1 (из 1) каталогов и 2 (из 2) файлов, уже на месте 0");
     CHECK(ItemText(dialog, IDC_STATUS_LINE) == kAllRestored);
 
     SUBCASE("a second spoil adds its failures on top and counts on") {
@@ -153,7 +153,8 @@ TEST_CASE("spoil with the chord, then restore, puts every long name back") {
         std::vector<ListRow> rows = ListRows(dialog);
         CHECK(rows.size() == 3);
         for (const ListRow& row : rows) CHECK((row.image == kFileFailed || row.image == kDirectoryFailed));
-        CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 2 (из 1) каталогов и 4 (из 2) файлов");
+        CHECK(ItemText(dialog, IDC_STATUS_TEXT) ==
+              "Восстановлено 2 (из 1) каталогов и 4 (из 2) файлов, уже на месте 0");
     }
 }
 
@@ -183,7 +184,7 @@ TEST_CASE("the chord needs all four keys; anything missing restores") {
     }
 }
 
-TEST_CASE("restore lists what failed with the failed images") {
+TEST_CASE("a restore lists what failed and counts what was in place apart from what it renamed") {
     SavedTree saved;
     TestMainDialog dialog;
     REQUIRE(dialog.Create());
@@ -191,23 +192,36 @@ TEST_CASE("restore lists what failed with the failed images") {
     dialog.HoldSpoilChord();
     Command(dialog, IDC_RESTORE);
     dialog.keys.clear();
-    // The spoiled Cyrillic file goes away: its restore must fail.
+    // The spoiled Cyrillic file is changed by hand before the restore.
     std::vector<ListRow> loaded = ListRows(dialog);
     auto cyrillic = std::find_if(loaded.begin(), loaded.end(),
                                  [](const ListRow& row) { return row.longName == "Отчёт за год.txt"; });
     REQUIRE(cyrillic != loaded.end());
-    REQUIRE(DeleteFileA((saved.root + "\\" + cyrillic->shortName).c_str()));
+    const std::string spoiled = saved.root + "\\" + cyrillic->shortName;
 
-    Command(dialog, IDC_RESTORE);
-    std::vector<ListRow> rows = ListRows(dialog);
-    REQUIRE(rows.size() == 1);
-    CHECK(rows[0].longName == "Отчёт за год.txt");
-    CHECK(rows[0].shortName == cyrillic->shortName);
-    CHECK(rows[0].directory == saved.root);
-    CHECK(rows[0].image == kFileFailed);
-    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 1 (из 1) каталогов и 1 (из 2) файлов");
-    CHECK(ItemText(dialog, IDC_STATUS_LINE) == kFailuresListed);
-    CHECK(saved.folder.Exists("tree\\Long Folder Name\\Another Long File.txt"));
+    SUBCASE("gone: its restore fails, with the failed image") {
+        REQUIRE(DeleteFileA(spoiled.c_str()));
+        Command(dialog, IDC_RESTORE);
+        std::vector<ListRow> rows = ListRows(dialog);
+        REQUIRE(rows.size() == 1);
+        CHECK(rows[0].longName == "Отчёт за год.txt");
+        CHECK(rows[0].shortName == cyrillic->shortName);
+        CHECK(rows[0].directory == saved.root);
+        CHECK(rows[0].image == kFileFailed);
+        CHECK(ItemText(dialog, IDC_STATUS_TEXT) ==
+              "Восстановлено 1 (из 1) каталогов и 1 (из 2) файлов, уже на месте 0");
+        CHECK(ItemText(dialog, IDC_STATUS_LINE) == kFailuresListed);
+        CHECK(saved.folder.Exists("tree\\Long Folder Name\\Another Long File.txt"));
+    }
+    SUBCASE("back under its long name: in place, not counted as restored") {
+        REQUIRE(MoveFileA(spoiled.c_str(), (saved.root + "\\Отчёт за год.txt").c_str()));
+        Command(dialog, IDC_RESTORE);
+        CHECK(saved.HasLongNames());
+        CHECK(ListRows(dialog).empty());
+        CHECK(ItemText(dialog, IDC_STATUS_TEXT) ==
+              "Восстановлено 1 (из 1) каталогов и 1 (из 2) файлов, уже на месте 1");
+        CHECK(ItemText(dialog, IDC_STATUS_LINE) == kAllRestored);
+    }
 }
 
 TEST_CASE("a failed folder restore shows a folder row with its short name") {
@@ -225,6 +239,8 @@ TEST_CASE("a failed folder restore shows a folder row with its short name") {
     REQUIRE(folderRow != rows.end());
     CHECK(folderRow->longName == "Long Folder Name");
     CHECK(folderRow->shortName != folderRow->longName);
+    // The Cyrillic file kept its name: in place, not restored.
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 0 (из 1) каталогов и 0 (из 2) файлов, уже на месте 1");
 }
 
 TEST_CASE("restore in the idle state asks for a file first") {

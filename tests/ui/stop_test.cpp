@@ -52,22 +52,66 @@ bool Shown(const RecordingMainDialog& dialog, const std::string& text) {
 
 }  // namespace
 
-TEST_CASE("Escape during a save asks, and Yes stops it with a file of whole lines; the window stays") {
+TEST_CASE("Escape during a first save asks, and Yes stops it: no file, and the window as after New but for the folder") {
     ManyFilesWindow window(60);
     TestMainDialog& dialog = window.dialog;
     const TempFolder& folder = window.folder;
+    SendDlgItemMessageA(dialog.Handle(), IDC_SUBDIRECTORIES, BM_CLICK, 0, 0);
     PostMessageA(dialog.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
     Command(dialog, IDC_SAVE);
-    CHECK(Shown(dialog, kAskStop));
-    CHECK(Shown(dialog, "Сохранение прервано"));
-    CHECK_FALSE(Shown(dialog, kSaved));
+    const std::string backup = folder / "many.bkp";
+    CHECK(dialog.MessageTexts() ==
+          std::vector<std::string>{kConfirmSave, kAskStop, "Сохранение прервано. Файл '" + backup + "' не изменён"});
     CHECK(dialog.Engine().WasStopped());
-    const int saved = dialog.Engine().GetFileCount();
-    CHECK(saved < 60);
-    const std::string bytes = folder.ReadFile("many.bkp");
-    CHECK(std::count(bytes.begin(), bytes.end(), '\n') == 8 + saved);
-    CHECK(bytes.back() == '\n');
-    CHECK(IsWindow(dialog.Handle()));
+    for (const char* name : {"many.bkp", "many.bkp.~new", "many.bkp.~bak", "many.bkp.bak"})
+        CHECK_FALSE(folder.Exists(name));
+    CHECK(dialog.Engine().GetFileCount() == 0);
+    CHECK(dialog.Engine().GetEntryCount(true) == 0);
+    CHECK(ListRows(dialog).empty());
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT).empty());
+    CHECK(TextOf(dialog.Handle()) == "Tolvaan");
+    CHECK_FALSE(dialog.IsBackupFileOpen());
+    for (int id : {IDC_DIRECTORY, IDC_SUBDIRECTORIES, IDC_BROWSE, IDC_LOAD}) CHECK(IsItemEnabled(dialog, id));
+    CHECK(ItemText(dialog, IDC_DIRECTORY) == folder / "many");
+    CHECK_FALSE(IsChecked(dialog, IDC_SUBDIRECTORIES));
+    // Another try, with the folder as it stands, asks for a file again.
+    dialog.filesToSave = {backup};
+    dialog.messages.clear();
+    Command(dialog, IDC_SAVE);
+    CHECK(dialog.saveAsked == 2);
+    CHECK(dialog.MessageTexts() == std::vector<std::string>{kConfirmSave, kSaved});
+    CHECK(dialog.Engine().GetFileCount() == 60);
+}
+
+TEST_CASE("a stopped save over an open file leaves the file, and the window shows what it holds") {
+    ManyFilesWindow window(60);
+    const TempFolder& folder = window.folder;
+    const std::string backup = folder / "many.bkp";
+    Command(window.dialog, IDC_SAVE);
+    REQUIRE(window.dialog.Engine().GetSaveInPlace());
+    const std::string saved = folder.ReadFile("many.bkp");
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    dialog.filesToOpen = {backup};
+    Command(dialog, IDC_LOAD);
+    const std::vector<ListRow> loadedRows = ListRows(dialog);
+    const std::string loadedCounters = ItemText(dialog, IDC_STATUS_TEXT);
+    REQUIRE(loadedRows.size() == 60);
+    folder.MakeFile("many\\One more rather long file name.txt");
+    dialog.messages.clear();
+    PostMessageA(dialog.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    Command(dialog, IDC_SAVE);
+    CHECK(dialog.MessageTexts() ==
+          std::vector<std::string>{kConfirmSave, kAskStop, "Сохранение прервано. Файл '" + backup + "' не изменён"});
+    CHECK(folder.ReadFile("many.bkp") == saved);
+    CHECK_FALSE(folder.Exists("many.bkp.bak"));
+    CHECK_FALSE(folder.Exists("many.bkp.~new"));
+    CHECK(dialog.Engine().GetFileCount() == 60);
+    CHECK(ListRows(dialog) == loadedRows);
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == loadedCounters);
+    CHECK(TextOf(dialog.Handle()) == "Tolvaan - '" + backup + "'");
+    CHECK(dialog.IsBackupFileOpen());
+    CHECK_FALSE(IsItemEnabled(dialog, IDC_DIRECTORY));
 }
 
 TEST_CASE("No to the question lets the command run to its end") {
@@ -147,7 +191,7 @@ TEST_CASE("Escape stops a save started with Ctrl+S from the directory field, wit
         // The field went disabled with the save; the focus went on to the list.
         CHECK(dialog.focusWhileSaving == GetDlgItem(dialog.Handle(), IDC_RESULT_LIST));
         CHECK(Shown(dialog, kAskStop));
-        CHECK(Shown(dialog, "Сохранение прервано"));
-        CHECK(dialog.Engine().GetFileCount() < 60);
+        CHECK(Shown(dialog, "Сохранение прервано. Файл '" + (folder / "many.bkp") + "' не изменён"));
+        CHECK(dialog.Engine().GetFileCount() == 0);
     }
 }

@@ -1,5 +1,6 @@
 // What the window refuses or warns about instead of reporting success: a
-// directory the code page cannot name, a file that is no backup file.
+// directory the code page cannot name, a file that is no backup file, a
+// backup file cut short.
 #include <doctest.h>
 
 #include "main_window_fixture.h"
@@ -96,6 +97,39 @@ TEST_CASE("a file that is no backup file, or cannot be read, is said so and leav
     }
 }
 
+TEST_CASE("a backup file cut short loads what it holds with a warning, and a restore from it still runs") {
+    TempFolder folder;
+    MakeSampleTree(folder);
+    const std::string backup = folder / "names.bkp";
+    {
+        TestMainDialog saving;
+        REQUIRE(saving.Create());
+        SetDirectory(saving, folder / "tree");
+        saving.filesToSave = {backup};
+        Command(saving, IDC_SAVE);
+    }
+    // Cut in the middle of the last entry, as an interrupted copy leaves it.
+    std::string bytes = folder.ReadFile("names.bkp");
+    bytes.erase(bytes.rfind("Info\tEnd\t"));
+    bytes.erase(bytes.size() - 8);
+    folder.MakeFile("names.bkp", bytes);
+    const std::string warning = IncompleteWarning(backup, 1, 1);
+
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    dialog.filesToOpen = {backup};
+    Command(dialog, IDC_LOAD);
+    CHECK(dialog.MessageTexts() == std::vector<std::string>{warning});
+    CHECK(ListRows(dialog).size() == 2);
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Загружено 1 каталогов и 1 файлов");
+
+    TestMainDialog restoring;
+    REQUIRE(restoring.Create());
+    restoring.filesToOpen = {backup};
+    Command(restoring, IDC_RESTORE);
+    CHECK(restoring.MessageTexts() == std::vector<std::string>{warning, kConfirmRestore, kRestored});
+}
+
 TEST_CASE("a backup file whose path the code page cannot hold is refused, not best-fitted into another") {
     TempFolder folder;
     MakeSampleTree(folder);
@@ -131,15 +165,21 @@ TEST_CASE("a save that cannot write its file says so in the window's own box") {
     dialog.filesToSave = {folder / "names.bkp"};
     Command(dialog, IDC_SAVE);
     const std::string saved = folder.ReadFile("names.bkp");
+    const std::vector<ListRow> rows = ListRows(dialog);
     HANDLE held = CreateFileA((folder / "names.bkp").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     REQUIRE(held != INVALID_HANDLE_VALUE);
     dialog.messages.clear();
     Command(dialog, IDC_SAVE);
     CloseHandle(held);
-    REQUIRE(dialog.messages.size() >= 2);
+    REQUIRE(dialog.messages.size() == 3);
     CHECK(dialog.messages[0].text == kConfirmSave);
     const ShownMessage& error = dialog.messages[1];
     CHECK(error.text.rfind("Ошибка при записи в файл.\n" + (folder / "names.bkp") + "\n", 0) == 0);
     CHECK(error.type == (MB_OK | MB_ICONERROR));
+    CHECK(dialog.messages[2].text == "Сохранение не выполнено. Файл '" + (folder / "names.bkp") + "' не изменён");
     CHECK(folder.ReadFile("names.bkp") == saved);
+    // The window shows what the file holds: the entries of the first save.
+    CHECK(ListRows(dialog).size() == rows.size());
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Загружено 1 каталогов и 2 файлов");
+    CHECK(TextOf(dialog.Handle()) == "Tolvaan - '" + (folder / "names.bkp") + "'");
 }

@@ -1,4 +1,4 @@
-#include "ui/reason_texts.h"
+#include "texts/reason_texts.h"
 
 std::string ReasonText(Reason reason, unsigned long systemCode) {
     switch (reason) {
@@ -22,3 +22,5 @@ std::string ReasonText(Reason reason, unsigned long systemCode) {
     }
     return "ошибка " + std::to_string(systemCode);
 }
+
+const char kLeftUnderName[] = "; оставлен под именем ";

@@ -1,0 +1,231 @@
+// The console program end to end: its output and exit codes with the
+// output redirected, as a script sees them.
+#include <doctest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "console_run.h"
+#include "console_tree.h"
+#include "engine/name_backup.h"
+#include "linux_trees.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines Utf8Lines(std::initializer_list<const char*> ansiLines) {
+    Lines lines;
+    for (const char* line : ansiLines) lines.push_back(Utf8(line));
+    return lines;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST_CASE("save, check and restore give the window's totals in UTF-8, and exit 0 when all is done") {
+    ConsoleTree tree;
+    ConsoleResult saved = tree.Save();
+    CHECK(saved.exitCode == 0);
+    CHECK(saved.error.empty());
+    CHECK(LinesOf(saved.out) == Utf8Lines({"Сохранено 1 каталогов и 2 файлов", "Сохранение завершено"}));
+
+    tree.Spoil();
+    ConsoleResult checked = RunConsole({L"check", Wide(tree.backup)});
+    CHECK(checked.exitCode == 0);
+    CHECK(LinesOf(checked.out) ==
+          Utf8Lines({"Будет восстановлено 1 каталогов и 2 файлов, уже на месте 0, не удастся 0", "Проверка завершена"}));
+    CHECK_FALSE(tree.HasLongNames());
+
+    ConsoleResult restored = RunConsole({L"RESTORE", Wide(tree.backup)});
+    CHECK(restored.exitCode == 0);
+    CHECK(restored.error.empty());
+    CHECK(LinesOf(restored.out) == Utf8Lines({"Восстановлено 1 (из 1) каталогов и 2 (из 2) файлов, уже на месте 0",
+                                              "Восстановление завершено"}));
+    CHECK(tree.HasLongNames());
+
+    // Items already in place are not counted as restored.
+    ConsoleResult again = RunConsole({L"restore", Wide(tree.backup)});
+    CHECK(again.exitCode == 0);
+    CHECK(LinesOf(again.out).front() == Utf8("Восстановлено 0 (из 1) каталогов и 0 (из 2) файлов, уже на месте 3"));
+}
+
+TEST_CASE("a save replaces a backup file or an empty file") {
+    ConsoleTree tree;
+    support::WriteWholeFile(tree.backup, "");
+    CHECK(tree.Save().exitCode == 0);
+    CHECK(tree.Save().exitCode == 0);
+    NameBackup loaded;
+    loaded.SetBackupPath(tree.backup);
+    loaded.Load();
+    CHECK(loaded.GetLoadStatus() == LoadStatus::CompleteBackup);
+    CHECK(loaded.GetEntryCount(true) == 2);
+}
+
+TEST_CASE("a backup file cut short: the check says so and works from what it holds, exit 1") {
+    ConsoleTree tree;
+    REQUIRE(tree.Save().exitCode == 0);
+    // Cut in the middle of the last entry, as an interrupted copy leaves it.
+    std::string bytes = support::ReadWholeFile(tree.backup);
+    bytes.erase(bytes.rfind("Info\tEnd\t"));
+    bytes.erase(bytes.size() - 8);
+    support::WriteWholeFile(tree.backup, bytes);
+    ConsoleResult checked = RunConsole({L"check", Wide(tree.backup)});
+    CHECK(checked.exitCode == 1);
+    CHECK(LinesOf(checked.out) ==
+          Lines{Utf8("Файл восстановления '" + tree.backup +
+                     "' неполон: он обрезан или повреждён. В нём 1 каталогов и 1 файлов; восстановить можно только их."),
+                Utf8("Будет восстановлено 0 каталогов и 0 файлов, уже на месте 2, не удастся 0"),
+                Utf8("Проверка завершена")});
+}
+
+TEST_CASE("a relative directory is saved as its absolute path, and /nosub records only what lies in it") {
+    ConsoleTree tree;
+    ConsoleResult saved = RunConsole({L"save", L"tree\\", L"names.bkp", L"/NoSub"}, Wide(tree.folder.Path()));
+    CHECK(saved.exitCode == 0);
+    CHECK(LinesOf(saved.out).front() == Utf8("Сохранено 0 каталогов и 2 файлов"));
+    const std::string file = support::ReadWholeFile(tree.backup);
+    CHECK(Contains(file, "\nInfo\tRoot\t" + tree.root + "\t\n"));
+    CHECK(Contains(file, "\nInfo\tSubDir\t0\t\n"));
+    CHECK(Contains(file, "\nFile\tLong Folder Name\t"));
+}
+
+TEST_CASE("every item that failed or was not saved is one line, its reason in the window's words; exit 1") {
+    ConsoleTree tree;
+    SUBCASE("a spoiled file that is gone: the check predicts it, the restore reports it") {
+        REQUIRE(tree.Save().exitCode == 0);
+        tree.Spoil();
+        REQUIRE(DeleteFileA(tree.SpoiledCyrillicFile().c_str()));
+        const std::string line = Utf8("не найден\t" + tree.root + "\\Отчёт за год.txt");
+        ConsoleResult checked = RunConsole({L"check", Wide(tree.backup)});
+        CHECK(checked.exitCode == 1);
+        CHECK(LinesOf(checked.out) == Lines{line, Utf8("Будет восстановлено 1 каталогов и 1 файлов, уже на месте 0, "
+                                                       "не удастся 1"),
+                                            Utf8("Проверка завершена")});
+        ConsoleResult restored = RunConsole({L"restore", Wide(tree.backup)});
+        CHECK(restored.exitCode == 1);
+        CHECK(LinesOf(restored.out) ==
+              Lines{line, Utf8("Восстановлено 1 (из 1) каталогов и 1 (из 2) файлов, уже на месте 0"),
+                    Utf8("Восстановление завершено")});
+    }
+    SUBCASE("a name outside the code page is not saved") {
+        const std::wstring name = Wide(tree.root) + L"\\caf\u00e9 long name.txt";
+        HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        REQUIRE(file != INVALID_HANDLE_VALUE);
+        CloseHandle(file);
+        ConsoleResult saved = tree.Save();
+        CHECK(saved.exitCode == 1);
+        CHECK(LinesOf(saved.out) == Lines{Utf8("имя вне кодовой страницы\t" + tree.root + "\\caf? long name.txt"),
+                                          Utf8("Сохранено 1 каталогов и 2 файлов, не сохранено 1"),
+                                          Utf8("Сохранение завершено")});
+    }
+}
+
+TEST_CASE("control characters in names are escaped: every item stays one line of reason, TAB and path") {
+    const std::string names = support::LinuxTree("names");
+    support::TempFolder folder("tvc");
+    ConsoleResult saved = RunConsole({L"save", Wide(names) + L"\\tree", Wide(folder / "names.bkp")});
+    CHECK(saved.exitCode == 1);
+    Lines lines = LinesOf(saved.out);
+    REQUIRE(lines.size() > 2);
+    const std::string tree = Utf8(names + "\\tree\\");
+    for (auto line = lines.begin(); line != lines.end() - 2; ++line) {
+        CAPTURE(*line);
+        CHECK(std::count(line->begin(), line->end(), '\t') == 1);
+        CHECK(Contains(*line, "\t" + tree));
+    }
+    const std::string control = Utf8("управляющий символ\t") + tree;
+    CHECK(std::count(lines.begin(), lines.end(), control + "tab\\tname long.txt") == 1);
+    CHECK(std::count(lines.begin(), lines.end(),
+                     control + "line\\nFile\\tForged Name.txt\\tFORGED.TXT\\tC:\\ long.txt") == 1);
+    CHECK(Contains(lines[lines.size() - 2], Utf8(", не сохранено " + std::to_string(lines.size() - 2))));
+}
+
+TEST_CASE("a command that cannot run says why on the error stream and exits 2") {
+    ConsoleTree tree;
+    REQUIRE(tree.Save().exitCode == 0);
+    const std::string notes = tree.folder / "notes.txt";
+    const std::string notesText = "Not a backup file\nat all\n";
+    support::WriteWholeFile(notes, notesText);
+    const std::string held = tree.folder / "held.bkp";
+    support::WriteWholeFile(held, support::ReadWholeFile(tree.backup));
+    HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    REQUIRE(holder != INVALID_HANDLE_VALUE);
+    const std::wstring root = Wide(tree.root), backup = Wide(tree.backup);
+    struct Case {
+        std::string name;
+        std::vector<std::wstring> arguments;
+        std::string says;  // ANSI, a part of the error stream
+    };
+    const Case cases[] = {
+        {"no command", {}, "Не задана команда"},
+        {"an unknown command", {L"bogus"}, "Неизвестная команда: 'bogus'"},
+        {"an unknown switch", {L"save", root, backup, L"/sub"}, "Неизвестный или повторный ключ: '/sub'"},
+        {"a switch of another command", {L"restore", backup, L"/nosub"}, "Неизвестный или повторный ключ: '/nosub'"},
+        {"no backup file", {L"restore"}, "Нужен файл восстановления"},
+        {"a save without its file", {L"save", root}, "Нужны каталог и файл восстановления"},
+        {"a word too many", {L"check", backup, L"more"}, "Лишний аргумент: 'more'"},
+        {"/into without its directory", {L"check", backup, L"/into"}, "После ключа нужен каталог: '/into'"},
+        {"a missing backup file", {L"restore", Wide(tree.folder / "missing.bkp")},
+         "Файл восстановления '" + (tree.folder / "missing.bkp") + "' не найден"},
+        {"a file that is no backup file", {L"check", Wide(notes)},
+         "Файл '" + notes + "' не является файлом восстановления"},
+        {"a backup file another program holds", {L"restore", Wide(held)}, "Не удалось прочитать файл '" + held + "'"},
+        {"a missing directory", {L"save", Wide(tree.folder / "nowhere"), backup}, "Указанный каталог не найден: '"},
+        {"a save over a file that is no backup file", {L"save", root, Wide(notes)},
+         "Файл '" + notes + "' не является файлом восстановления: в нём нет заголовка. Записать на его место"},
+        {"a save over a file another program holds", {L"save", root, Wide(held)},
+         "Не удалось прочитать файл '" + held + "'"},
+        {"a target folder", {L"restore", backup, L"/into", root}, "Ключ /into пока не поддерживается"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        ConsoleResult result = RunConsole(c.arguments);
+        CHECK(result.exitCode == 2);
+        CHECK(result.out.empty());
+        CHECK(Contains(result.error, Utf8(c.says)));
+        CHECK(result.error.size() >= 2);
+        CHECK(result.error.compare(result.error.size() - 2, 2, "\r\n") == 0);
+    }
+    CloseHandle(holder);
+    CHECK(support::ReadWholeFile(notes) == notesText);
+    WIN32_FIND_DATAA kept;
+    CHECK_FALSE(support::FindItem(notes + ".bak", kept));
+}
+
+TEST_CASE("a backup file that cannot be written: the error says so, exit 2") {
+    ConsoleTree tree;
+    const std::string file = tree.folder / "no folder\\names.bkp";
+    ConsoleResult saved = RunConsole({L"save", Wide(tree.root), Wide(file)});
+    CHECK(saved.exitCode == 2);
+    CHECK(Contains(saved.error, Utf8("Ошибка при записи в файл '" + file + "': ")));
+    CHECK_FALSE(Contains(saved.out, Utf8("Сохранение завершено")));
+}
+
+TEST_CASE("a name outside the code page in an argument reaches the program whole, and is refused") {
+    support::TempFolder folder("tvc");
+    const std::wstring name = L"\u0141\u00f3d\u017a \u4e2d\u6587 \U0001F600";  // Łódź 中文 😀
+    const std::wstring directory = Wide(folder.Path()) + L"\\" + name;
+    REQUIRE(CreateDirectoryW(directory.c_str(), nullptr));
+    struct Case {
+        std::string name;
+        std::vector<std::wstring> arguments;
+        std::wstring refused;
+    };
+    const Case cases[] = {
+        {"the directory to save", {L"save", directory, Wide(folder / "names.bkp")}, directory},
+        {"the backup file", {L"save", Wide(folder.Path()), directory + L"\\names.bkp"}, directory + L"\\names.bkp"},
+        {"the backup file to restore from", {L"restore", directory + L".bkp"}, directory + L".bkp"},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        ConsoleResult result = RunConsole(c.arguments);
+        CHECK(result.exitCode == 2);
+        CHECK(Contains(result.error, "'" + Utf8(c.refused) + "'"));
+        CHECK(Contains(result.error, Utf8("знаки, которых нет в кодовой странице")));
+    }
+    // Nothing was written under a best-fitted name.
+    CHECK(support::ListDirectory(folder.Path()).size() == 1);
+}
