@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "bench/backup_lines.h"
+#include "bench/rename_probes.h"
 #include "bench/timing.h"
 #include "engine/name_backup.h"
 
@@ -109,6 +111,36 @@ bool AliasesDistinct(const std::vector<Item>& items) {
         if (!seen.insert(key).second) return false;
     }
     return true;
+}
+
+// ---- what the tree holds afterwards ---------------------------------------
+
+// Every item's path, as the names on disk give it.
+std::set<std::string> NamesOf(const std::string& root) {
+    std::vector<Item> items;
+    Walk(root, &items);
+    std::set<std::string> names;
+    for (const Item& item : items) names.insert(item.directory + "\\" + item.longName);
+    return names;
+}
+
+// The same items under their aliases, every directory on the way too.
+std::set<std::string> SpoiledNamesOf(const std::string& root, const std::vector<Item>& items) {
+    std::map<std::string, std::string> shortPath{{root, root}};
+    std::set<std::string> names;
+    for (const Item& item : items) {
+        const std::string spoiled = shortPath.at(item.directory) + "\\" + (item.alias.empty() ? item.longName : item.alias);
+        if (item.isDirectory) shortPath[item.directory + "\\" + item.longName] = spoiled;
+        names.insert(spoiled);
+    }
+    return names;
+}
+
+// Fails the run when the tree does not hold what it should after a job.
+bool Holds(const std::string& root, const std::set<std::string>& expected, const char* after) {
+    if (NamesOf(root) == expected) return true;
+    std::fprintf(stderr, "the tree's names differ from what they should be after %s\n", after);
+    return false;
 }
 
 // ---- putting a saved file in place ---------------------------------------
@@ -302,7 +334,11 @@ int main(int argc, char** argv) {
     engine.SetRootDir(saveTree);
     engine.SetBackupPath(work + "\\bench-save.bkp");
     engine.Save(true);
-    const TwoMedians intact = MediansInTurns([&] { engine.Restore(); }, [&] { engine.Check(); });
+    const std::set<std::string> savedNames = NamesOf(saveTree);
+    bool intactHeld = true;
+    const TwoMedians intact = MediansInTurns([&] { engine.Restore(); }, [&] { engine.Check(); },
+                                             [&] { intactHeld = intactHeld && Holds(saveTree, savedNames, "an intact restore"); });
+    if (!intactHeld) return 1;
     const double intactRestore = intact.first, intactCheck = intact.second;
     Report("engine Restore of the intact tree", intactRestore, wideWalk, "wide walk", saveItems);
     Report("engine Check of the intact tree", intactCheck, intactRestore, "restore", saveItems);
@@ -337,11 +373,16 @@ int main(int argc, char** argv) {
     renamer.SetRootDir(renameTree);
     renamer.SetBackupPath(work + "\\bench-rename.bkp");
     renamer.Save(true);
+    const std::set<std::string> intactNames = NamesOf(renameTree);
+    const std::set<std::string> spoiledNames = SpoiledNamesOf(renameTree, renameItems);
     std::vector<double> spoils, checks, restores, bareSame, bareTemporary, bareRestores;
     for (int i = 0; i < kRuns; ++i) {
         spoils.push_back(Seconds([&] { renamer.Spoil(); }));
+        if (!Holds(renameTree, spoiledNames, "a spoil")) return 1;
         checks.push_back(Seconds([&] { renamer.Check(); }));
+        if (!Holds(renameTree, spoiledNames, "a check")) return 1;
         restores.push_back(Seconds([&] { renamer.Restore(); }));
+        if (!Holds(renameTree, intactNames, "a restore")) return 1;
         bareSame.push_back(Seconds([&] { BareMoves(renameItems, true, false); }));
         bareTemporary.push_back(Seconds([&] { BareMoves(renameItems, true, true); }));
         bareRestores.push_back(Seconds([&] { BareMoves(renameItems, false, false); }));
@@ -353,6 +394,12 @@ int main(int argc, char** argv) {
     Report("bare MoveFileA(short, long) loop", restoreFloor, restoreFloor, "restore loop", renameCount);
     Report("engine Restore", Median(restores), restoreFloor, "restore loop", renameCount);
     Report("engine Check of the spoiled tree", Median(checks), Median(restores), "restore", renameCount);
-    std::printf("rename outcomes: %ld succeeded, %ld failed\n", counter.succeeded, counter.failed);
-    return 0;
+    std::printf("rename outcomes: %ld succeeded, %ld failed\n\n", counter.succeeded, counter.failed);
+
+    // The calls each check needs, against the bare renames, in this run.
+    std::vector<std::wstring> files;
+    for (const Item& item : renameItems)
+        if (!item.isDirectory) files.push_back(LongPathOf(item.directory + "\\" + item.longName));
+    bench::ProbeRenameChecks(files);
+    return Holds(renameTree, intactNames, "the probes") ? 0 : 1;
 }

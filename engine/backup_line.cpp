@@ -2,7 +2,10 @@
 // also built for the host, where the fuzzer feeds it arbitrary bytes.
 #include "engine/backup_line.h"
 
-bool IsEntryKind(std::string_view kind) { return kind == backup_words::kDir || kind == backup_words::kFile; }
+bool IsEntryKind(std::string_view kind) {
+    return kind == backup_words::kDir || kind == backup_words::kFile || kind == backup_words::kDir8 ||
+           kind == backup_words::kFile8;
+}
 
 BackupFields SplitBackupLine(std::string_view line) {
     BackupFields fields;

@@ -11,7 +11,11 @@ namespace backup_words {
 inline constexpr std::string_view kInfo = "Info";
 inline constexpr std::string_view kDir = "Dir";
 inline constexpr std::string_view kFile = "File";
+// Entry lines whose fields are UTF-8, and the root in UTF-8.
+inline constexpr std::string_view kDir8 = "Dir8";
+inline constexpr std::string_view kFile8 = "File8";
 inline constexpr std::string_view kRoot = "Root";
+inline constexpr std::string_view kRoot8 = "Root8";
 inline constexpr std::string_view kSubDir = "SubDir";
 inline constexpr std::string_view kDate = "Date";
 inline constexpr std::string_view kTime = "Time";

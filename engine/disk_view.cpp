@@ -3,15 +3,26 @@
 #include <iterator>
 #include <utility>
 
-int DirectoryState::FindExact(const std::string& name) const {
-    auto range = byName.equal_range(upper->Of(name));
+#include "engine/path_rules.h"
+
+DirectoryState::DirectoryState(const fs::CaseFold& fold, std::wstring path, fs::Location location)
+    : path(std::move(path)), location(std::move(location)), fold(fold) {}
+
+const std::wstring& DirectoryState::Key(std::wstring_view name) const {
+    key.assign(name);
+    for (wchar_t& c : key) c = fold.Of(c);
+    return key;
+}
+
+int DirectoryState::FindExact(std::wstring_view name) const {
+    auto range = byName.equal_range(Key(name));
     for (auto it = range.first; it != range.second; ++it)
         if (items[static_cast<std::size_t>(it->second)].name == name) return it->second;
     return kNoItem;
 }
 
-int DirectoryState::FindOwnName(const std::string& name) const {
-    auto range = byName.equal_range(upper->Of(name));
+int DirectoryState::FindOwnName(std::wstring_view name) const {
+    auto range = byName.equal_range(Key(name));
     int found = kNoItem;
     for (auto it = range.first; it != range.second; ++it) {
         if (items[static_cast<std::size_t>(it->second)].name == name) return it->second;
@@ -20,71 +31,73 @@ int DirectoryState::FindOwnName(const std::string& name) const {
     return found;
 }
 
-bool DirectoryState::NameTakenByOther(const std::string& name, int except) const {
-    const std::string key = upper->Of(name);
-    if (takenByInexact.count(key)) return true;
+bool DirectoryState::NameTakenByOther(std::wstring_view name, int except) const {
+    const std::wstring& folded = Key(name);
     for (const auto* map : {&byName, &byAlias}) {
-        auto range = map->equal_range(key);
+        auto range = map->equal_range(folded);
         for (auto it = range.first; it != range.second; ++it)
             if (it->second != except) return true;
     }
     return false;
 }
 
-int DirectoryState::FindAlias(const std::string& name) const {
-    auto range = byAlias.equal_range(upper->Of(name));
+int DirectoryState::FindAlias(std::wstring_view name) const {
+    auto range = byAlias.equal_range(Key(name));
     return range.first == range.second ? kNoItem : range.first->second;
 }
 
-void DirectoryState::Fill(std::vector<DiskItem> listed, const fs::UpperCase& upperCase) {
-    upper = &upperCase;
+bool DirectoryState::HasTrimmedTwin(int index) const {
+    std::wstring_view name = items[static_cast<std::size_t>(index)].diskName;
+    if (!paths::EndsInDotOrSpace(name)) return false;
+    while (paths::EndsInDotOrSpace(name)) name.remove_suffix(1);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (static_cast<int>(i) == index) continue;
+        std::wstring_view other = items[i].diskName;
+        while (other.size() > name.size() && paths::EndsInDotOrSpace(other)) other.remove_suffix(1);
+        if (fold.Equal(other, name)) return true;
+    }
+    return false;
+}
+
+void DirectoryState::Fill(std::vector<DiskItem> listed) {
     items = std::move(listed);
     byName.clear();
     byAlias.clear();
-    takenByInexact.clear();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const DiskItem& item = items[i];
-        // A name the code page cannot hold matches no name of the model.
-        if (!item.exact) {
-            takenByInexact.insert(upperCase.Of(item.name));
-            if (!item.alias.empty()) takenByInexact.insert(upperCase.Of(item.alias));
-            continue;
-        }
-        byName.emplace(upperCase.Of(item.name), static_cast<int>(i));
-        if (!item.alias.empty()) byAlias.emplace(upperCase.Of(item.alias), static_cast<int>(i));
+        byName.emplace(fold.Of(item.name), static_cast<int>(i));
+        if (!item.alias.empty()) byAlias.emplace(fold.Of(item.alias), static_cast<int>(i));
     }
 }
 
-void DirectoryState::Rename(int index, const std::string& newName, bool aliasKnown, const std::string& alias) {
+void DirectoryState::Rename(int index, const std::wstring& newName, bool aliasKnown) {
     DiskItem& item = items[static_cast<std::size_t>(index)];
-    auto forget = [index](std::unordered_multimap<std::string, int>& map, const std::string& key) {
+    auto forget = [index](std::unordered_multimap<std::wstring, int>& map, const std::wstring& key) {
         auto range = map.equal_range(key);
         for (auto it = range.first; it != range.second;) it = it->second == index ? map.erase(it) : std::next(it);
     };
-    if (item.exact) {
-        forget(byName, upper->Of(item.name));
-        if (!item.alias.empty()) forget(byAlias, upper->Of(item.alias));
-    }
-    item.exact = true;
+    forget(byName, fold.Of(item.name));
+    if (!item.alias.empty()) forget(byAlias, fold.Of(item.alias));
     item.name = newName;
     item.diskName = newName;
-    item.alias = aliasKnown ? alias : std::string();
+    item.alias.clear();
     item.aliasKnown = aliasKnown;
-    byName.emplace(upper->Of(item.name), index);
-    if (!item.alias.empty()) byAlias.emplace(upper->Of(item.alias), index);
+    byName.emplace(fold.Of(item.name), index);
 }
 
-void DirectoryState::Plan(int index, const std::string& newName) {
-    const std::string onDisk = items[static_cast<std::size_t>(index)].diskName;
-    Rename(index, newName, false, "");
+void DirectoryState::Plan(int index, const std::wstring& newName) {
+    const std::wstring onDisk = items[static_cast<std::size_t>(index)].diskName;
+    Rename(index, newName, false);
     items[static_cast<std::size_t>(index)].diskName = onDisk;
 }
 
-DirectoryState& DiskView::Directory(const std::string& path) {
-    const std::string key = upper.Of(path);
-    auto found = directories.find(key);
+DirectoryState& DiskView::Directory(const std::wstring& path, const fs::Location& location) {
+    auto found = directories.find(location.path);
     if (found != directories.end()) return found->second;
-    DirectoryState& state = directories[key];
+    DirectoryState& state =
+        directories.emplace(std::piecewise_construct, std::forward_as_tuple(location.path),
+                            std::forward_as_tuple(fold, path, location))
+            .first->second;
     fs::DirectoryListing listing(path);
     std::vector<DiskItem> items;
     if (!listing.IsOpen()) {
@@ -93,20 +106,26 @@ DirectoryState& DiskView::Directory(const std::string& path) {
         fs::ListedItem listed;
         while (listing.Next(listed))
             items.push_back(
-                {listed.name, listed.alias, listed.exact, listed.isDirectory, listed.isLink, true, listed.name});
+                {listed.name, listed.alias, listed.isDirectory, listed.isLink, true, listed.name, listed.id});
     }
-    state.Fill(std::move(items), upper);
+    state.Fill(std::move(items));
     return state;
 }
 
-void DiskView::ForgetAll() { directories.clear(); }
+void DiskView::ForgetAll() {
+    directories.clear();
+    ++generation;
+}
 
-// Keys at or below the path: the path itself, then everything that starts
-// with it and a separator, which sorts before the path and a "]".
-void DiskView::Forget(const std::string& path) {
-    const std::string key = upper.Of(path);
+// Keys at or below the location: the location itself, then everything that
+// starts with it and a separator, which sorts before the location and a "]".
+void DiskView::Forget(const fs::Location& location) {
+    std::wstring key = location.path;
+    if (key.size() > 1 && key.back() == L'\\') key.pop_back();  // a drive's root
     directories.erase(key);
-    auto first = directories.lower_bound(key + "\\");
-    auto last = directories.lower_bound(key + "]");
+    directories.erase(key + L"\\");
+    auto first = directories.lower_bound(key + L"\\");
+    auto last = directories.lower_bound(key + L"]");
     directories.erase(first, last);
+    ++generation;
 }

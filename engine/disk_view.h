@@ -3,24 +3,25 @@
 // directory, read when first needed and kept in step with the pass's own
 // renames, so that every entry is judged by the names the items really bear
 // (aliases collide; only an item's own name says which item is meant)
-// without a lookup of its own.
+// without a lookup of its own. Directories are known by where they really
+// are, so that two folders whose names differ only in case are two.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/file_system.h"
 
 struct DiskItem {
-    std::string name, alias;
-    bool exact = true;
+    std::wstring name, alias;
     bool isDirectory = false;
     bool isLink = false;
     // An item this pass renamed has an alias the system chose afresh.
     bool aliasKnown = true;
     // The name on disk, which a check's planned rename leaves as it was.
-    std::string diskName;
+    std::wstring diskName;
+    std::uint64_t id = 0;  // as the listing gives it: a link has its target's
 };
 
 // Found items: an index into `items`, or one of these.
@@ -29,54 +30,59 @@ constexpr int kSeveralItems = -2;
 
 class DirectoryState {
 public:
-    fs::Error listError;  // why the directory could not be listed
-    std::vector<DiskItem> items;
+    DirectoryState(const fs::CaseFold& fold, std::wstring path, fs::Location location);
 
-    // Whether the directory really lies where its path says, below the root:
-    // found once, when a rename there is first tried.
-    bool located = false;
-    fs::Error locateError;
-    bool inPlace = false;
-    fs::Location location;
+    const std::wstring path;       // how the pass reaches it
+    const fs::Location location;   // where it really is
+    fs::Error listError;           // why it could not be listed
+    std::vector<DiskItem> items;
 
     bool Listed() const { return !listError; }
     // The item whose own name is exactly `name`.
-    int FindExact(const std::string& name) const;
+    int FindExact(std::wstring_view name) const;
     // The item whose own name is `name`: exactly, or else the one item equal
     // to it without case; kSeveralItems when more than one is.
-    int FindOwnName(const std::string& name) const;
+    int FindOwnName(std::wstring_view name) const;
     // An item other than `except` whose own name or known alias is `name`
-    // without case, or an item outside the code page that may bear it.
-    bool NameTakenByOther(const std::string& name, int except) const;
+    // without case.
+    bool NameTakenByOther(std::wstring_view name, int except) const;
     // An item whose known alias is `name` without case.
-    int FindAlias(const std::string& name) const;
+    int FindAlias(std::wstring_view name) const;
+    // Another item whose own name is this one's without its trailing dots and
+    // spaces: the system names both alike when it says where an item is.
+    bool HasTrimmedTwin(int index) const;
 
-    void Fill(std::vector<DiskItem> listed, const fs::UpperCase& upper);
-    void Rename(int index, const std::string& newName, bool aliasKnown, const std::string& alias);
+    void Fill(std::vector<DiskItem> listed);
+    void Rename(int index, const std::wstring& newName, bool aliasKnown);
     // A check's rename: the view takes the new name, the disk keeps the old.
-    void Plan(int index, const std::string& newName);
+    void Plan(int index, const std::wstring& newName);
 
 private:
-    const fs::UpperCase* upper = nullptr;
-    std::unordered_multimap<std::string, int> byName;   // upper-case own names
-    std::unordered_multimap<std::string, int> byAlias;  // upper-case known aliases
-    // Upper-case names and aliases of items whose names the code page cannot
-    // hold: they match no entry, but take their names on disk all the same.
-    std::unordered_set<std::string> takenByInexact;
+    // `name` folded, in a buffer kept for the lookups.
+    const std::wstring& Key(std::wstring_view name) const;
+
+    const fs::CaseFold& fold;
+    mutable std::wstring key;
+    std::unordered_multimap<std::wstring, int> byName;   // folded own names
+    std::unordered_multimap<std::wstring, int> byAlias;  // folded known aliases
 };
 
 class DiskView {
 public:
-    explicit DiskView(const fs::UpperCase& upper) : upper(upper) {}
+    explicit DiskView(const fs::CaseFold& fold) : fold(fold) {}
 
-    // The directory at `path` (a real path on disk), listed on first use.
-    DirectoryState& Directory(const std::string& path);
-    // Forget what was seen at and below `path` (a directory moved away or
-    // into place there).
-    void Forget(const std::string& path);
+    // The directory reached at `path` that really is at `location`, listed
+    // on first use. Valid until it, or a directory above it, is forgotten.
+    DirectoryState& Directory(const std::wstring& path, const fs::Location& location);
+    // Forget what was seen at and below a location (a directory moved away
+    // or into place there).
+    void Forget(const fs::Location& location);
     void ForgetAll();
+    // Changes whenever something is forgotten.
+    unsigned Generation() const { return generation; }
 
 private:
-    const fs::UpperCase& upper;
-    std::map<std::string, DirectoryState> directories;  // by upper-case path
+    const fs::CaseFold& fold;
+    std::map<std::wstring, DirectoryState> directories;  // by location
+    unsigned generation = 0;
 };

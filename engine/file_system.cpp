@@ -1,6 +1,9 @@
 #include "engine/file_system.h"
 
 #include <windows.h>
+#include <winternl.h>
+
+#include "engine/path_rules.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -9,8 +12,11 @@
 
 namespace fs {
 
+// Blocks of entries as the system hands them out, and where the next one is.
 struct DirectoryListing::FindData {
-    WIN32_FIND_DATAW data;
+    std::vector<char> block = std::vector<char>(1 << 16);
+    std::size_t next = 0;
+    bool haveEntry = false;
 };
 
 namespace {
@@ -20,42 +26,25 @@ const wchar_t kLongUncPrefix[] = L"\\\\?\\UNC\\";
 
 bool StartsWith(const std::wstring& text, const wchar_t* prefix) { return text.rfind(prefix, 0) == 0; }
 
+bool IsAscii(std::string_view bytes) {
+    for (unsigned char c : bytes)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+bool IsAscii(std::wstring_view wide) {
+    for (wchar_t c : wide)
+        if (c >= 0x80) return false;
+    return true;
+}
+
 std::wstring Widen(const std::string& text) {
-    if (text.empty()) return {};
-    int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    if (length > 0)
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
+    std::wstring wide;
+    ToWide(kAnsiCodePage, text, wide);
     return wide;
 }
 
-// The code page's bytes for a name; false when they do not give back exactly
-// the same characters (a best fit or the default character was needed).
-bool Narrow(const wchar_t* wide, std::string& out) {
-    const int wideLength = static_cast<int>(wcslen(wide));
-    out.clear();
-    // Most names are plain ASCII, the same in every code page.
-    bool ascii = true;
-    for (int i = 0; i < wideLength && ascii; ++i) ascii = wide[i] < 0x80;
-    if (ascii) {
-        out.assign(wide, wide + wideLength);
-        return true;
-    }
-    // A name is at most 255 characters; a double-byte code page takes two
-    // bytes for each.
-    char narrow[2 * MAX_PATH];
-    BOOL usedDefault = FALSE;
-    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, wideLength, narrow, sizeof narrow,
-                                           nullptr, &usedDefault);
-    if (length <= 0) return false;
-    out.assign(narrow, static_cast<std::size_t>(length));
-    if (usedDefault) return false;
-    wchar_t back[2 * MAX_PATH];
-    const int backLength = MultiByteToWideChar(CP_ACP, 0, narrow, length, back, 2 * MAX_PATH);
-    return backLength == wideLength && std::wmemcmp(back, wide, static_cast<std::size_t>(wideLength)) == 0;
-}
-
-std::wstring FullPath(const std::wstring& path) {
+std::wstring FullPathOf(const std::wstring& path) {
     std::vector<wchar_t> buffer(MAX_PATH);
     DWORD needed = GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
     if (needed >= buffer.size()) {
@@ -67,20 +56,25 @@ std::wstring FullPath(const std::wstring& path) {
 }
 
 // The long-path form of a path: "\\?\C:\...", "\\?\UNC\server\share\...".
-// "c:" alone is the drive's root, as the engine writes it.
-std::wstring LongPath(const std::string& path) {
-    std::wstring wide = Widen(path);
-    if (wide.size() == 2 && wide[1] == L':') wide += L'\\';
+// A path of the tree that the engine's rules accept is taken as it is, so
+// that no name loses its trailing dots or spaces; any other path, and the
+// backup file's, is completed by the system first, as every program does.
+std::wstring LongPath(std::wstring wide, bool exact = true) {
+    if (paths::IsDriveRoot(std::wstring_view(wide))) wide = wide.substr(0, 2) + L'\\';
     if (StartsWith(wide, kLongPrefix) || StartsWith(wide, L"\\\\.\\")) return wide;
-    wide = FullPath(wide);
+    const bool asItIs = exact && (paths::IsDriveRoot(std::wstring_view(wide)) ||
+                                  !paths::AbsoluteComponents(std::wstring_view(wide)).empty());
+    if (!asItIs) wide = FullPathOf(wide);
     if (StartsWith(wide, kLongPrefix) || StartsWith(wide, L"\\\\.\\")) return wide;
     if (StartsWith(wide, L"\\\\")) return kLongUncPrefix + wide.substr(2);
     return kLongPrefix + wide;
 }
 
+std::wstring LongPath(const std::string& path) { return LongPath(Widen(path), false); }
+
 // The same as the system's native form ("\??\C:\..."), which a rename by
 // handle takes on every version.
-std::wstring NativePath(const std::string& path) {
+std::wstring NativePath(const std::wstring& path) {
     std::wstring wide = LongPath(path);
     if (StartsWith(wide, kLongPrefix)) wide[1] = L'?';
     return wide;
@@ -118,73 +112,88 @@ Error ErrorOf(DWORD code) {
 
 Error LastError() { return ErrorOf(GetLastError()); }
 
-bool IsDots(const wchar_t* name) {
-    return (name[0] == L'.' && name[1] == L'\0') || (name[0] == L'.' && name[1] == L'.' && name[2] == L'\0');
-}
-
-// The path on the volume. (The final path by handle would name the volume
-// too, but costs more, and some systems cut it at 260 characters.)
+// The item's own name in the system's namespace, which names its volume
+// ("\??\C:\..." under Wine, "\Device\HarddiskVolume2\..." on Windows): the
+// name it bears now, and where it really is. (GetFinalPathNameByHandleW
+// builds on it, and under Wine fails past 260 characters.)
 Error LocationOf(HANDLE handle, Location& location) {
-    std::vector<char> buffer(sizeof(FILE_NAME_INFO) + 1024 * sizeof(wchar_t));
-    auto* info = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
-    while (!GetFileInformationByHandleEx(handle, FileNameInfo, info, static_cast<DWORD>(buffer.size()))) {
-        if (GetLastError() != ERROR_MORE_DATA || buffer.size() > 1 << 17) return LastError();
-        buffer.resize(buffer.size() * 2);
-        info = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
+    std::vector<char> buffer(sizeof(UNICODE_STRING) + 1024 * sizeof(wchar_t));
+    for (;;) {
+        ULONG needed = 0;
+        const NTSTATUS status = NtQueryObject(handle, ObjectNameInformation, buffer.data(),
+                                              static_cast<ULONG>(buffer.size()), &needed);
+        if (NT_SUCCESS(status)) {
+            const auto* name = reinterpret_cast<const UNICODE_STRING*>(buffer.data());
+            location.path.assign(name->Buffer, name->Length / sizeof(wchar_t));
+            return {};
+        }
+        if (needed <= buffer.size() || buffer.size() > 1 << 18) return ErrorOf(RtlNtStatusToDosError(status));
+        buffer.resize(needed);
     }
-    location.path.assign(info->FileName, info->FileNameLength / sizeof(wchar_t));
-    return {};
 }
 
 }  // namespace
 
-DirectoryListing::DirectoryListing(const std::string& dir) : current(new FindData) {
-    std::wstring pattern = LongPath(dir);
-    if (pattern.empty() || pattern.back() != L'\\') pattern += L'\\';
-    pattern += L'*';
-    HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoStandard, &current->data, FindExSearchNameMatch,
-                                   nullptr, 0);
-    if (find == INVALID_HANDLE_VALUE) {
+// Opens the directory and reads its entries in large blocks, with their ids.
+DirectoryListing::DirectoryListing(const std::wstring& dir) : current(new FindData) {
+    HANDLE opened = CreateFileW(LongPath(dir).c_str(), FILE_LIST_DIRECTORY | SYNCHRONIZE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
         openError = LastError();
         if (!openError) openError = {ErrorKind::Other, 0};
         return;
     }
-    handle = find;
-    haveCurrent = true;
+    handle = opened;
+    if (!ReadBlock(true) && openError) {
+        CloseHandle(opened);
+        handle = nullptr;
+    }
 }
 
 DirectoryListing::~DirectoryListing() {
-    if (handle) FindClose(static_cast<HANDLE>(handle));
+    if (handle) CloseHandle(static_cast<HANDLE>(handle));
     delete current;
 }
 
+// False at the end, or (first block) with `openError` when the item is no
+// directory to list.
+bool DirectoryListing::ReadBlock(bool first) {
+    current->next = 0;
+    current->haveEntry = GetFileInformationByHandleEx(static_cast<HANDLE>(handle),
+                                                      first ? FileIdBothDirectoryRestartInfo : FileIdBothDirectoryInfo,
+                                                      current->block.data(), static_cast<DWORD>(current->block.size()));
+    if (current->haveEntry || !first) return current->haveEntry;
+    const DWORD code = GetLastError();
+    // A file opens as well as a directory; only the listing tells them apart.
+    if (code == ERROR_INVALID_PARAMETER || code == ERROR_DIRECTORY) openError = {ErrorKind::Unreachable, ERROR_DIRECTORY};
+    else if (code != ERROR_NO_MORE_FILES) openError = ErrorOf(code);
+    return false;
+}
+
 bool DirectoryListing::Next(ListedItem& item) {
-    while (haveCurrent) {
-        const WIN32_FIND_DATAW& data = current->data;
-        const bool skip = IsDots(data.cFileName);
-        if (!skip) {
-            const bool nameExact = Narrow(data.cFileName, item.name);
-            const bool aliasExact = Narrow(data.cAlternateFileName, item.alias);
-            item.exact = nameExact && aliasExact;
-            item.isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-            item.isLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    while (handle && current->haveEntry) {
+        const auto* entry = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(current->block.data() + current->next);
+        const std::wstring_view name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
+        const bool dots = name == L"." || name == L"..";
+        if (!dots) {
+            item.name.assign(name);
+            item.alias.assign(entry->ShortName, entry->ShortNameLength / sizeof(wchar_t));
+            item.isDirectory = (entry->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+            item.isLink = (entry->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+            item.id = static_cast<std::uint64_t>(entry->FileId.QuadPart);
         }
-        haveCurrent = FindNextFileW(static_cast<HANDLE>(handle), &current->data) != FALSE;
-        if (!skip) return true;
+        // The entry lives in the block: the next block only after it is read.
+        if (entry->NextEntryOffset)
+            current->next += entry->NextEntryOffset;
+        else
+            ReadBlock(false);
+        if (!dots) return true;
     }
     return false;
 }
 
-Location Append(const Location& location, const std::string& name) {
-    Location joined = location;
-    if (joined.path.empty() || joined.path.back() != L'\\') joined.path += L'\\';
-    joined.path += Widen(name);
-    return joined;
-}
-
-bool SameLocation(const Location& a, const Location& b) { return a.path == b.path; }
-
-Error LocateDirectory(const std::string& dir, Location& location) {
+Error LocateDirectory(const std::wstring& dir, Location& location) {
     HANDLE handle = CreateFileW(LongPath(dir).c_str(), FILE_READ_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -196,7 +205,7 @@ Error LocateDirectory(const std::string& dir, Location& location) {
 
 OpenItem::~OpenItem() { Close(); }
 
-Error OpenItem::Open(const std::string& path) {
+Error OpenItem::Open(const std::wstring& path) {
     Close();
     HANDLE opened = CreateFileW(LongPath(path).c_str(), DELETE | SYNCHRONIZE | FILE_READ_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -211,7 +220,7 @@ Error OpenItem::Locate(Location& location) const {
     return LocationOf(static_cast<HANDLE>(handle), location);
 }
 
-Error OpenItem::RenameTo(const std::string& path) {
+Error OpenItem::RenameTo(const std::wstring& path) {
     if (!handle) return {ErrorKind::Other, ERROR_INVALID_HANDLE};
     const std::wstring target = NativePath(path);
     const std::size_t nameBytes = target.size() * sizeof(wchar_t);
@@ -232,13 +241,7 @@ void OpenItem::Close() {
     handle = nullptr;
 }
 
-bool BearsName(const std::string& path, const std::string& name) {
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileExW(LongPath(path).c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
-    if (find == INVALID_HANDLE_VALUE) return false;
-    FindClose(find);
-    return Widen(name) == data.cFileName;
-}
+std::wstring FullPath(const std::wstring& path) { return FullPathOf(path); }
 
 bool FileExists(const std::string& path) {
     return GetFileAttributesW(LongPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -335,30 +338,56 @@ std::size_t ReadOnlyFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t
 // Large blocks: a backup file is read in a few calls.
 std::size_t ReadOnlyFile::BlockSize() const { return ByteSource::BlockSize(); }
 
-UpperCase::UpperCase() {
-    for (int c = 0; c < 256; ++c) {
-        upper[c] = static_cast<unsigned char>(c);
-        if (IsDBCSLeadByte(static_cast<BYTE>(c))) multiByte = true;
+bool ToWide(unsigned codePage, std::string_view bytes, std::wstring& wide) {
+    wide.clear();
+    // Most names are plain ASCII, the same in every code page this program meets.
+    if (IsAscii(bytes)) {
+        wide.assign(bytes.begin(), bytes.end());
+        return true;
     }
-    CharUpperBuffA(reinterpret_cast<char*>(upper + 1), 255);
+    if (bytes.size() > 1 << 20) return false;
+    const int size = static_cast<int>(bytes.size());
+    const int length = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+    if (length <= 0) return false;
+    wide.resize(static_cast<std::size_t>(length));
+    MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), size, &wide[0], length);
+    std::string back;
+    return FromWide(codePage, wide, back) && back == bytes;
 }
 
-bool UpperCase::Equal(const std::string& a, const std::string& b) const {
-    if (a.size() != b.size()) return false;
-    if (multiByte) return Of(a) == Of(b);
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper[static_cast<unsigned char>(a[i])] != upper[static_cast<unsigned char>(b[i])]) return false;
-    return true;
+bool FromWide(unsigned codePage, std::wstring_view wide, std::string& bytes) {
+    bytes.clear();
+    if (IsAscii(wide)) {
+        bytes.assign(wide.begin(), wide.end());
+        return true;
+    }
+    if (wide.size() > 1 << 20) return false;
+    const int size = static_cast<int>(wide.size());
+    // Never a best fit: what the code page lacks shows as the default
+    // character ("?"), so that the bytes cannot name another item. UTF-8
+    // takes neither that flag nor a default character.
+    const bool utf8 = codePage == CP_UTF8;
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL usedDefault = FALSE;
+    BOOL* defaultUsed = utf8 ? nullptr : &usedDefault;
+    const int length = WideCharToMultiByte(codePage, flags, wide.data(), size, nullptr, 0, nullptr, defaultUsed);
+    if (length <= 0) return false;
+    bytes.resize(static_cast<std::size_t>(length));
+    WideCharToMultiByte(codePage, flags, wide.data(), size, &bytes[0], length, nullptr, defaultUsed);
+    if (usedDefault) return false;
+    // Whatever else did not survive (a lone surrogate, a character that is
+    // another's form) shows as other characters coming back.
+    std::vector<wchar_t> back(wide.size() + 1);
+    const int backLength = MultiByteToWideChar(codePage, 0, bytes.data(), length, back.data(),
+                                               static_cast<int>(back.size()));
+    return backLength == size && std::wmemcmp(back.data(), wide.data(), wide.size()) == 0;
 }
 
-std::string UpperCase::Of(const std::string& text) const {
-    std::string result = text;
-    if (multiByte) {
-        if (!result.empty()) CharUpperBuffA(&result[0], static_cast<DWORD>(result.size()));
-        return result;
-    }
-    for (char& c : result) c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
-    return result;
+CaseFold::CaseFold() : table(0x10000) {
+    for (std::size_t c = 0; c < table.size(); ++c) table[c] = static_cast<wchar_t>(c);
+    // Surrogates stay as they are: the file system folds code units alone.
+    CharUpperBuffW(table.data() + 1, 0xD800 - 1);
+    CharUpperBuffW(table.data() + 0xE000, 0x10000 - 0xE000);
 }
 
 bool IsLeadByte(char c) { return IsDBCSLeadByte(static_cast<BYTE>(c)) != FALSE; }

@@ -1,19 +1,34 @@
 #pragma once
-// The engine's one door to the operating system: directory listings,
-// opening and renaming items, the backup file, and the ANSI code page.
+// The engine's one door to the operating system: text conversions,
+// directory listings, opening, locating and renaming items, the backup
+// file, and the case of names.
 //
-// Paths and names cross this door as bytes of the system's ANSI code page,
-// exactly as the model and the backup file hold them; inside, every call
-// goes through the wide API with the long-path form, so that names outside
-// the code page are never best-fitted into other names and paths of any
-// length are reached. The decisions (which path is safe, which item is
-// meant, what is a link) are the engine's, above this module.
+// Listings, items and renames work in UTF-16 and through the long-path
+// form, so that every name is seen as it is (never best-fitted into another
+// name, never trimmed of its trailing dots or spaces) and paths of any length
+// are reached. The backup file's path crosses as bytes of the ANSI code
+// page. The decisions (which path is safe, which item is meant, what is a
+// link) are the engine's, above this module.
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/backup_reader.h"
+#include "engine/location.h"
 
 namespace fs {
+
+constexpr unsigned kAnsiCodePage = 0;      // the system's ANSI code page
+constexpr unsigned kUtf8CodePage = 65001;
+
+// Bytes of a code page in UTF-16; false unless they convert exactly: every
+// byte valid, and the characters give back the same bytes.
+bool ToWide(unsigned codePage, std::string_view bytes, std::wstring& wide);
+// UTF-16 in bytes of a code page; false unless every character has its own
+// bytes there. Never a best fit: a character the code page lacks shows as
+// "?" in `bytes`, which then cannot name another item.
+bool FromWide(unsigned codePage, std::wstring_view wide, std::string& bytes);
 
 // A failure as the engine tells failures apart, with the system's own code.
 enum class ErrorKind { None, NotFound, AccessDenied, InUse, Exists, Unreachable, Other };
@@ -23,21 +38,20 @@ struct Error {
     explicit operator bool() const { return kind != ErrorKind::None; }
 };
 
-// One item of a directory listing. A name that the code page cannot hold
-// exactly is shown with "?" for what it lacks and marked inexact: it can be
-// neither recorded nor matched.
+// One item of a directory listing.
 struct ListedItem {
-    std::string name;   // the item's own (long) name
-    std::string alias;  // its short name; empty when the name is its own short name
-    bool exact = true;  // both names survive the code page unchanged
+    std::wstring name;   // the item's own (long) name
+    std::wstring alias;  // its short name; empty when the name is its own short name
     bool isDirectory = false;
     bool isLink = false;  // a junction or symbolic link, as its attributes say
+    // What the item is on its volume; under Wine a link has its target's.
+    std::uint64_t id = 0;
 };
 
 // Lists the items of a directory, skipping "." and "..".
 class DirectoryListing {
 public:
-    explicit DirectoryListing(const std::string& dir);
+    explicit DirectoryListing(const std::wstring& dir);
     ~DirectoryListing();
     DirectoryListing(const DirectoryListing&) = delete;
     DirectoryListing& operator=(const DirectoryListing&) = delete;
@@ -48,29 +62,20 @@ public:
     bool Next(ListedItem& item);
 
 private:
+    bool ReadBlock(bool first);
+
     void* handle = nullptr;
-    bool haveCurrent = false;
     Error openError;
     struct FindData;
     FindData* current = nullptr;
 };
 
-// Where an opened item really is, as its path on its volume: links resolve to
-// what they point to, so an item whose location is not its directory's
-// location plus its own name is a link. (The volume is left out: asking for
-// it costs more than a rename.)
-struct Location {
-    std::wstring path;
-};
-// `location` followed by one more component.
-Location Append(const Location& location, const std::string& name);
-bool SameLocation(const Location& a, const Location& b);
-
 // Where a directory really is.
-Error LocateDirectory(const std::string& dir, Location& location);
+Error LocateDirectory(const std::wstring& dir, Location& location);
 
 // An item opened for renaming: delete access, shared with everybody, the
-// item itself rather than what a link points to.
+// item itself rather than what a link points to where the system can tell
+// them apart.
 class OpenItem {
 public:
     OpenItem() = default;
@@ -78,18 +83,19 @@ public:
     OpenItem(const OpenItem&) = delete;
     OpenItem& operator=(const OpenItem&) = delete;
 
-    Error Open(const std::string& path);
+    Error Open(const std::wstring& path);
+    // Where the opened item is now, by the name it bears now.
     Error Locate(Location& location) const;
     // Renames the item; never replaces another.
-    Error RenameTo(const std::string& path);
+    Error RenameTo(const std::wstring& path);
     void Close();
 
 private:
     void* handle = nullptr;
 };
 
-// Whether the item found at `path` has exactly `name` as its own name.
-bool BearsName(const std::string& path, const std::string& name);
+// The absolute form of a path, as the system completes it.
+std::wstring FullPath(const std::wstring& path);
 
 bool FileExists(const std::string& path);
 // Removes a file.
@@ -140,18 +146,26 @@ private:
     void* handle = nullptr;
 };
 
-// Upper-case forms of names in the system's ANSI code page. A single-byte
-// code page is folded through a table made once; a double-byte one string
-// by string.
-class UpperCase {
+// One case fold of UTF-16 names, as the file system compares them: a
+// table of every code unit, made once.
+class CaseFold {
 public:
-    UpperCase();
-    bool Equal(const std::string& a, const std::string& b) const;
-    std::string Of(const std::string& text) const;
+    CaseFold();
+    wchar_t Of(wchar_t c) const { return table[static_cast<std::uint16_t>(c)]; }
+    std::wstring Of(std::wstring_view text) const {
+        std::wstring folded(text);
+        for (wchar_t& c : folded) c = Of(c);
+        return folded;
+    }
+    bool Equal(std::wstring_view a, std::wstring_view b) const {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (Of(a[i]) != Of(b[i])) return false;
+        return true;
+    }
 
 private:
-    unsigned char upper[256];
-    bool multiByte = false;
+    std::vector<wchar_t> table;
 };
 
 bool IsLeadByte(char c);

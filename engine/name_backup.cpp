@@ -6,6 +6,7 @@
 #include "engine/backup_marks.h"
 #include "engine/backup_reader.h"
 #include "engine/model_facts.h"
+#include "engine/path_rules.h"
 #include "engine/renamer.h"
 
 namespace {
@@ -37,6 +38,7 @@ void NameBackup::Reset() {
     includeSubdirs = true;
     backupPath = kDefaultBackupPath;
     rootDir = kDefaultRootDir;
+    targetDir.clear();
     files.clear();
     fileFailures.clear();
     directories.clear();
@@ -49,6 +51,16 @@ std::string NameBackup::GetRootDir() const { return rootDir; }
 void NameBackup::SetRootDir(std::string dir) { rootDir = std::move(dir); }
 std::string NameBackup::GetBackupPath() const { return backupPath; }
 void NameBackup::SetBackupPath(std::string path) { backupPath = std::move(path); }
+
+void NameBackup::SetTargetDir(std::wstring dir) {
+    if (!dir.empty() && !paths::LooksAbsolute(dir)) dir = fs::FullPath(dir);
+    // "X:\" is the drive's root, like "X:"; any other trailing separator goes.
+    dir = paths::AsDirectory(std::move(dir));
+    if (dir.size() > 2 && dir.back() == L'\\') dir.pop_back();
+    targetDir = std::move(dir);
+}
+
+const std::wstring& NameBackup::GetTargetDir() const { return targetDir; }
 int NameBackup::GetDirCount() const { return dirCount; }
 int NameBackup::GetFileCount() const { return fileCount; }
 bool NameBackup::GetIncludeSubdirs() const { return includeSubdirs; }
@@ -79,6 +91,9 @@ void NameBackup::Load() {
     directories.clear();
     directoryFailures.clear();
     parts.assign(1, ModelPart{0, 0, false, {}});
+    targetDir.clear();
+    hasRoot8 = false;
+    root8.clear();
     loadStatus = LoadStatus::NoFile;
     if (owner) owner->OnLoadStarted();
     fs::ReadOnlyFile file;
@@ -94,18 +109,26 @@ void NameBackup::Load() {
         });
         if (loadStatus == LoadStatus::Backup) loadStatus = StatusOf(marks.Result());
     }
-    if (parts.back().hasRoot) parts.back().root = rootDir;
+    if (hasRoot8) {
+        parts.back().hasRoot = true;
+        parts.back().root = RecordedRoot{root8, true};
+    } else if (parts.back().hasRoot) {
+        parts.back().root = RecordedRoot{rootDir, false};
+    }
     if (owner) owner->OnLoadFinished();
 }
 
 void NameBackup::ParseLine(const BackupFields& fields) {
-    const bool isFile = fields.kind == backup_words::kFile;
-    const bool isDir = fields.kind == backup_words::kDir;
+    // "Dir8" and "File8" hold their names in UTF-8.
+    const bool utf8 = fields.kind == backup_words::kFile8 || fields.kind == backup_words::kDir8;
+    const bool isFile = fields.kind == backup_words::kFile || fields.kind == backup_words::kFile8;
+    const bool isDir = fields.kind == backup_words::kDir || fields.kind == backup_words::kDir8;
     if (isFile || isDir) {
         // In the list before the report, so that the owner can refer to it;
         // the counters below count it only after the report.
         std::vector<NameEntry>& list = isFile ? files : directories;
-        list.push_back(NameEntry{std::string(fields.longName), std::string(fields.shortName), std::string(fields.directory)});
+        list.push_back(NameEntry{std::string(fields.longName), std::string(fields.shortName),
+                                 std::string(fields.directory), utf8});
         reportedIndex = list.size() - 1;
         const NameEntry& entry = list.back();
         if (owner) owner->OnEntryLoaded(entry.longName, entry.shortName, entry.directory, isFile);
@@ -114,6 +137,9 @@ void NameBackup::ParseLine(const BackupFields& fields) {
         if (fields.Key() == backup_words::kRoot) {
             rootDir = std::string(fields.Value());
             parts.back().hasRoot = true;
+        } else if (fields.Key() == backup_words::kRoot8) {
+            root8 = std::string(fields.Value());
+            hasRoot8 = true;
         } else if (fields.Key() == backup_words::kSubDir) {
             includeSubdirs = fields.Value() == "1";
         }
@@ -133,20 +159,20 @@ void NameBackup::Check() { RenameModel(RenameMode::Check); }
 void NameBackup::RenameModel(RenameMode mode) {
     stopRequested = false;
     stopped = false;
-    const ModelFacts facts(directories, files, upperCase);
-    Renamer renamer(mode, upperCase, facts);
+    const ModelFacts facts(directories, files, fold);
+    Renamer renamer(mode, fold, facts, targetDir);
     auto attempt = [&](bool isFile, std::size_t index) {
         return renamer.Attempt(GetEntry(isFile, index), isFile, index, RootOf(isFile, index));
     };
-    auto beginRetries = [&] { renamer.BeginRetries(); };
+    auto beginSweep = [&](bool retries) { renamer.BeginSweep(retries); };
     const bool filesFirst = mode == RenameMode::Spoil;
-    RenamePass(filesFirst, filesFirst ? fileFailures : directoryFailures, attempt, beginRetries);
-    RenamePass(!filesFirst, filesFirst ? directoryFailures : fileFailures, attempt, beginRetries);
+    RenamePass(filesFirst, filesFirst ? fileFailures : directoryFailures, attempt, beginSweep);
+    RenamePass(!filesFirst, filesFirst ? directoryFailures : fileFailures, attempt, beginSweep);
 }
 
 // The root of the file the entry came from: entries of a load share the
 // loaded file's root, those of a save the root it scanned.
-const std::string* NameBackup::RootOf(bool isFile, std::size_t index) const {
+const RecordedRoot* NameBackup::RootOf(bool isFile, std::size_t index) const {
     for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
         if (index >= (isFile ? part->firstFile : part->firstDirectory))
             return part->hasRoot ? &part->root : nullptr;
@@ -159,10 +185,10 @@ const std::string* NameBackup::RootOf(bool isFile, std::size_t index) const {
 // its parent, so one retry sweep serves any depth. An item left under a
 // temporary name is reported at once: a retry would not find it, and the
 // report tells where it is.
-template <class Attempt, class BeginRetries>
-void NameBackup::RenamePass(bool isFile, std::vector<std::size_t>& failures, Attempt attempt,
-                            BeginRetries beginRetries) {
+template <class Attempt, class BeginSweep>
+void NameBackup::RenamePass(bool isFile, std::vector<std::size_t>& failures, Attempt attempt, BeginSweep beginSweep) {
     failures.clear();
+    beginSweep(false);
     const std::size_t count = GetEntryCount(isFile);
     for (std::size_t i = count; i-- > 0 && !stopped;) {
         if (stopRequested) {
@@ -175,7 +201,7 @@ void NameBackup::RenamePass(bool isFile, std::vector<std::size_t>& failures, Att
         else
             failures.push_back(i);
     }
-    if (!failures.empty()) beginRetries();
+    if (!failures.empty()) beginSweep(true);
     for (std::size_t k = failures.size(); k-- > 0 && !stopped;) {
         if (stopRequested) {
             stopped = true;

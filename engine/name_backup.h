@@ -1,7 +1,7 @@
 #pragma once
 // The engine: the model of a tree's names and the jobs on it (save, load,
 // restore, spoil, and a check of what a restore would do). Strings are
-// narrow bytes of the system's ANSI code page.
+// narrow bytes of the system's ANSI code page, but for entries marked UTF-8.
 #include <atomic>
 #include <cstddef>
 #include <memory>
@@ -11,11 +11,8 @@
 #include "engine/backup_line.h"
 #include "engine/backup_writer.h"
 #include "engine/file_system.h"
+#include "engine/name_entry.h"
 #include "engine/outcomes.h"
-
-struct NameEntry {
-    std::string longName, shortName, directory;
-};
 
 // Receives the engine's progress; implemented by the main dialog.
 class NameBackupOwner {
@@ -61,6 +58,12 @@ public:
     void SetRootDir(std::string rootDir);
     std::string GetBackupPath() const;
     void SetBackupPath(std::string backupPath);
+    // Where the backup file's tree is now: Restore, Check and Spoil handle
+    // every entry of the file's tree as if the file's Root were this folder
+    // (relative: to the current directory), and nothing else. Empty: the
+    // Root itself. Reset and Load clear it; Save does not use it.
+    void SetTargetDir(std::wstring targetDir);
+    const std::wstring& GetTargetDir() const;
     int GetDirCount() const;
     int GetFileCount() const;
     bool GetIncludeSubdirs() const;
@@ -115,7 +118,7 @@ private:
     struct ModelPart {
         std::size_t firstDirectory, firstFile;
         bool hasRoot;
-        std::string root;
+        RecordedRoot root;
     };
 
     // One directory of the walk and the listing it is read through.
@@ -137,7 +140,8 @@ private:
     void EnterLevel(std::vector<ScanLevel>& levels, const std::string& dir, const std::string& parent,
                     const std::string& name);
     void HandleItem(const std::string& dir, const fs::ListedItem& item, std::vector<std::string>& toEnter);
-    void RecordItem(ItemKind kind, const std::string& dir, const fs::ListedItem& item);
+    void RecordItem(ItemKind kind, const std::string& dir, const std::string& name, const std::string& alias);
+    bool IsNewBackupFile(const std::string& path) const;
     void NotSaved(ItemKind kind, const std::string& dir, const std::string& longName, const std::string& shortName,
                   Reason reason, unsigned long code = 0);
     void ReportScanned(ItemKind kind, const std::string& longName, const std::string& shortName,
@@ -146,9 +150,9 @@ private:
     void ParseLine(const BackupFields& fields);
 
     void RenameModel(RenameMode mode);
-    const std::string* RootOf(bool isFile, std::size_t index) const;
-    template <class Attempt, class BeginRetries>
-    void RenamePass(bool isFile, std::vector<std::size_t>& failures, Attempt attempt, BeginRetries beginRetries);
+    const RecordedRoot* RootOf(bool isFile, std::size_t index) const;
+    template <class Attempt, class BeginSweep>
+    void RenamePass(bool isFile, std::vector<std::size_t>& failures, Attempt attempt, BeginSweep beginSweep);
     void ReportRename(bool isFile, std::size_t index, const RenameOutcome& outcome);
 
     int scanDepth = 0;
@@ -157,6 +161,7 @@ private:
     NameBackupOwner* owner = nullptr;
     std::string backupPath;
     std::string rootDir;
+    std::wstring targetDir;
     std::vector<NameEntry> files;
     std::vector<std::size_t> fileFailures;  // indices into files
     std::vector<NameEntry> directories;
@@ -164,6 +169,9 @@ private:
     bool includeSubdirs = true;
 
     std::vector<ModelPart> parts;
+    // The last load's root in UTF-8, which stands in for its ANSI Root.
+    bool hasRoot8 = false;
+    std::string root8;
     std::size_t reportedIndex = 0;
     std::atomic<bool> stopRequested{false};
     bool stopped = false;
@@ -173,5 +181,5 @@ private:
     std::string itemPath;  // the full path of the item a save records
     LoadStatus loadStatus = LoadStatus::NoFile;
     RenameOutcome outcome;
-    fs::UpperCase upperCase;
+    fs::CaseFold fold;
 };

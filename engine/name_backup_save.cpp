@@ -12,14 +12,30 @@ namespace {
 
 const char kWriteError[] = "Ошибка при записи в файл.";
 
+// An item's names as the ANSI lines hold them.
+struct AnsiNames {
+    std::string name, alias;
+    bool exact;  // both survive the code page unchanged
+};
+
+AnsiNames AnsiNamesOf(const fs::ListedItem& item) {
+    AnsiNames names;
+    names.exact = fs::FromWide(fs::kAnsiCodePage, item.name, names.name) &&
+                  fs::FromWide(fs::kAnsiCodePage, item.alias, names.alias);
+    return names;
+}
+
 // Why an item cannot be recorded, or Reason::None. Only names that survive
-// the code page and pass the rename passes' own checks are recorded, and a
-// directory that fails is not entered: its contents could not be named.
-Reason RefusalOf(const fs::ListedItem& item) {
-    if (!item.exact) return Reason::OutsideCodePage;
+// the code page, that every reader of the lines reaches as they are (no
+// trailing dot or space), and that pass the rename passes' own checks are
+// recorded, and a directory that fails is not entered: its contents could
+// not be named.
+Reason RefusalOf(const fs::ListedItem& item, const AnsiNames& names) {
+    if (!names.exact) return Reason::OutsideCodePage;
     if (paths::HasControlCharacter(item.name) || paths::HasControlCharacter(item.alias))
         return Reason::ControlCharacter;
-    if (!paths::IsSafeName(item.name) || (!item.alias.empty() && !paths::IsSafeName(item.alias)))
+    if (!paths::IsSafeName(item.name) || paths::EndsInDotOrSpace(item.name) ||
+        (!item.alias.empty() && (!paths::IsSafeName(item.alias) || paths::EndsInDotOrSpace(item.alias))))
         return Reason::UnsafeName;
     if (item.isLink) return Reason::Link;
     return Reason::None;
@@ -46,7 +62,7 @@ void NameBackup::Save(bool subdirs) {
     stopped = false;
     saveInPlace = false;
     notSaved.clear();
-    parts.push_back(ModelPart{directories.size(), files.size(), true, rootDir});
+    parts.push_back(ModelPart{directories.size(), files.size(), true, RecordedRoot{rootDir, false}});
     try {
         saveInPlace = WriteBackup();
     } catch (...) {
@@ -126,10 +142,12 @@ void NameBackup::ScanTree(const std::string& root) {
     dirCount = 0;
     if (owner) owner->OnScanStarted();
     std::vector<ScanLevel> levels;
-    if (paths::RootComponents(root).empty())
+    // Entries in the root name it in the engine's form: "X:" for a drive's root.
+    const std::string top = paths::AsDirectory(root);
+    if (!paths::IsAnsiRoot(top))
         NotSaved(ItemKind::Directory, root, "", "", Reason::UnsafeName);
     else
-        EnterLevel(levels, root, root, "");
+        EnterLevel(levels, top, top, "");
     fs::ListedItem item;
     std::vector<std::string> toEnter;
     while (!levels.empty() && !writer.Failed()) {
@@ -155,7 +173,9 @@ void NameBackup::ScanTree(const std::string& root) {
 // A directory that cannot be listed is not saved, and the walk goes on.
 void NameBackup::EnterLevel(std::vector<ScanLevel>& levels, const std::string& dir, const std::string& parent,
                             const std::string& name) {
-    auto listing = std::make_unique<fs::DirectoryListing>(dir);
+    std::wstring wide;
+    fs::ToWide(fs::kAnsiCodePage, dir, wide);
+    auto listing = std::make_unique<fs::DirectoryListing>(wide);
     if (!listing->IsOpen()) {
         NotSaved(ItemKind::Directory, parent, name, "", ReasonOf(listing->OpenError()), listing->OpenError().code);
         return;
@@ -166,40 +186,49 @@ void NameBackup::EnterLevel(std::vector<ScanLevel>& levels, const std::string& d
 
 void NameBackup::HandleItem(const std::string& dir, const fs::ListedItem& item, std::vector<std::string>& toEnter) {
     const ItemKind kind = item.isDirectory && includeSubdirs ? ItemKind::Directory : ItemKind::File;
-    const Reason refusal = RefusalOf(item);
+    const AnsiNames names = AnsiNamesOf(item);
+    const Reason refusal = RefusalOf(item, names);
     if (refusal != Reason::None) {
-        NotSaved(kind, dir, item.name, item.alias, refusal);
-        ReportScanned(kind, "", "", dir, paths::Join(dir, item.name), false);
+        NotSaved(kind, dir, names.name, names.alias, refusal);
+        ReportScanned(kind, "", "", dir, paths::Join(dir, names.name), false);
         return;
     }
-    RecordItem(kind, dir, item);
-    if (kind == ItemKind::Directory) toEnter.push_back(item.name);
+    // An alias that is the name in another case is no short name of its own.
+    RecordItem(kind, dir, names.name, fold.Equal(item.name, item.alias) ? std::string() : names.alias);
+    if (kind == ItemKind::Directory) toEnter.push_back(names.name);
 }
 
 // The short name comes from the listing itself: an empty alias means the
 // name is its own short name.
-void NameBackup::RecordItem(ItemKind kind, const std::string& dir, const fs::ListedItem& item) {
+void NameBackup::RecordItem(ItemKind kind, const std::string& dir, const std::string& name, const std::string& alias) {
     const bool isDirectory = kind == ItemKind::Directory;
     // One buffer for every item's path: an allocation per item costs as much
     // as the rest of recording it.
     std::string& fullPath = itemPath;
-    fullPath.assign(dir).append(1, '\\').append(item.name);
-    const std::string& shortName = item.alias.empty() ? item.name : item.alias;
+    fullPath.assign(dir).append(1, '\\').append(name);
+    const std::string& shortName = alias.empty() ? name : alias;
     // The save's own new file is no item of the tree: it takes another name
     // once it is complete.
-    if (upperCase.Equal(fullPath, writer.NewFilePath())) return;
-    if (item.alias.empty() || upperCase.Equal(item.name, item.alias)) {
-        ReportScanned(kind, item.name, shortName, dir, fullPath, false);
+    if (IsNewBackupFile(fullPath)) return;
+    if (alias.empty()) {
+        ReportScanned(kind, name, shortName, dir, fullPath, false);
         return;
     }
     // A failed write ends the walk, and the save with it.
-    if (!writer.WriteLine(isDirectory ? backup_words::kDir : backup_words::kFile, item.name, shortName, dir))
-        return;
+    if (!writer.WriteLine(isDirectory ? backup_words::kDir : backup_words::kFile, name, shortName, dir)) return;
     (isDirectory ? dirCount : fileCount) += 1;
     std::vector<NameEntry>& list = isDirectory ? directories : files;
-    list.push_back(NameEntry{item.name, shortName, dir});
+    list.push_back(NameEntry{name, shortName, dir});
     reportedIndex = list.size() - 1;
-    ReportScanned(kind, item.name, shortName, dir, fullPath, true);
+    ReportScanned(kind, name, shortName, dir, fullPath, true);
+}
+
+// Compared without case; only a path of the same length can be it.
+bool NameBackup::IsNewBackupFile(const std::string& path) const {
+    const std::string& newFile = writer.NewFilePath();
+    if (path.size() != newFile.size()) return false;
+    std::wstring a, b;
+    return fs::ToWide(fs::kAnsiCodePage, path, a) && fs::ToWide(fs::kAnsiCodePage, newFile, b) && fold.Equal(a, b);
 }
 
 void NameBackup::NotSaved(ItemKind kind, const std::string& dir, const std::string& longName,

@@ -13,13 +13,15 @@ enum class Reason : std::uint8_t {
     InUse,           // another program holds it open
     OutsideRoot,     // the entry's directory is not in the backup file's tree
     UnsafeName,      // a name or directory the engine will not hand to the system
-    Ambiguous,       // two entries of one directory share the short name
+    Ambiguous,       // two entries of one directory share the short name, or two items one name
     Link,            // the item, or a directory on its way, is a link
     Unreachable,     // a path the platform cannot reach
     NameNotKept,     // renamed, but the disk shows another name afterwards
     SystemError,     // any other failure; see the system code
+    // A save's item whose name the system's code page cannot hold exactly, or
+    // an entry whose bytes do not convert exactly from its encoding.
+    OutsideCodePage,
     // Only a save's items:
-    OutsideCodePage,   // a name the system's code page cannot hold exactly
     ControlCharacter,  // a name holding a control character
     NotWritten,        // the backup file could not take its line
     Unreadable,        // a directory whose contents could not be listed

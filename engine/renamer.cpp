@@ -1,7 +1,8 @@
 #include "engine/renamer.h"
 
-#include "engine/name_backup.h"
+#include "engine/name_entry.h"
 #include "engine/path_rules.h"
+#include "engine/temporary_name.h"
 
 namespace {
 
@@ -31,201 +32,322 @@ RenameOutcome Failed(const fs::Error& error) {
     }
 }
 
-constexpr unsigned kTemporaryTries = 16;
 // The system's codes for listing a missing directory, and a file.
-constexpr unsigned long kPathNotFound = 3, kInvalidName = 123;
+constexpr unsigned long kPathNotFound = 3, kNotADirectory = 267;
+
+std::vector<std::wstring_view> Split(std::wstring_view relative) {
+    std::vector<std::wstring_view> components;
+    for (std::size_t start = 0; start < relative.size();) {
+        std::size_t slash = relative.find(L'\\', start);
+        if (slash == std::wstring_view::npos) slash = relative.size();
+        components.push_back(relative.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return components;
+}
 
 }  // namespace
 
-Renamer::Renamer(RenameMode mode, const fs::UpperCase& upper, const ModelFacts& facts)
-    : mode(mode), upper(upper), facts(facts), view(upper) {
-    goneDirectory.listError = {fs::ErrorKind::NotFound, kPathNotFound};
-    plannedFile.listError = {fs::ErrorKind::Unreachable, kInvalidName};
+Renamer::Renamer(RenameMode mode, const fs::CaseFold& fold, const ModelFacts& facts, const std::wstring& target)
+    : mode(mode), fold(fold), facts(facts), target(target), view(fold) {}
+
+void Renamer::BeginSweep(bool retries) {
+    retrying = retries;
+    if (!retries || mode == RenameMode::Check) return;
+    view.ForgetAll();
+    lastResolved = {};
 }
 
-void Renamer::BeginRetries() {
-    if (mode != RenameMode::Check) view.ForgetAll();
-}
-
-Renamer::Root& Renamer::RootFor(const std::string& text) {
-    auto found = roots.find(text);
+Renamer::Root& Renamer::RootFor(const RecordedRoot& recorded) {
+    const auto key = std::make_pair(recorded.text, recorded.utf8);
+    auto found = roots.find(key);
     if (found != roots.end()) return found->second;
-    Root& root = roots[text];
-    for (std::string_view component : paths::RootComponents(text)) root.components.emplace_back(component);
+    Root& root = roots[key];
+    std::wstring text;
+    if (!fs::ToWide(recorded.utf8 ? fs::kUtf8CodePage : fs::kAnsiCodePage, recorded.text, text)) return root;
+    for (std::wstring_view component : paths::RootComponents(text)) root.components.emplace_back(component);
+    // Where the tree is now: the target in place of the root, with every rule
+    // a root has.
+    if (!target.empty() && paths::RootComponents(target).empty()) root.components.clear();
+    root.path = target.empty() ? paths::AsDirectory(text) : target;
     return root;
 }
 
-RenameOutcome Renamer::Attempt(const NameEntry& entry, bool isFile, std::size_t index, const std::string* rootText) {
-    if (!rootText) return Failed(Reason::OutsideRoot);
-    Root& root = RootFor(*rootText);
-    if (root.components.empty()) return Failed(Reason::OutsideRoot);
-    if (!paths::IsSafeName(entry.longName) || !paths::IsSafeName(entry.shortName)) return Failed(Reason::UnsafeName);
-    if (!paths::LooksAbsolute(entry.directory)) return Failed(Reason::OutsideRoot);
-    std::vector<std::string_view> components = paths::AbsoluteComponents(entry.directory);
-    if (components.empty()) return Failed(Reason::UnsafeName);
-    std::vector<std::string_view> rootComponents(root.components.begin(), root.components.end());
-    if (!paths::IsWithin(components, rootComponents, upper)) return Failed(Reason::OutsideRoot);
-
-    std::size_t plannedLength = 0;
-    const std::string path = PathOnDisk(entry.directory, plannedLength);
-    DirectoryState* planned = PlannedState(path, plannedLength);
-    DirectoryState& directory = planned ? *planned : view.Directory(path);
-    Target target{directory, path, entry.directory, root, !isFile};
-    // A directory that is not where the entry says holds nothing of the
-    // entry's, whatever it lists: it is refused before any look at its items.
-    RenameOutcome refusal;
-    if (directory.Listed() && !LiesInPlace(target, refusal)) return refusal;
-    const bool ambiguous = facts.IsAmbiguous(isFile, index);
-    return mode == RenameMode::Spoil ? Spoil(entry, target, ambiguous) : Restore(entry, target, ambiguous);
-}
-
-// Where a directory of the model is on disk: the same path, but during a
-// check the directories it plans to rename still bear their short names.
-// `plannedLength`: how much of the result a planned rename gave.
-std::string Renamer::PathOnDisk(const std::string& directory, std::size_t& plannedLength) const {
-    plannedLength = 0;
-    if (plannedMoves.empty()) return directory;
-    const std::string key = upper.Of(directory);
-    // The longest planned prefix counts: its value already holds the moves
-    // planned above it.
-    const std::string* onDisk = nullptr;
-    std::size_t replaced = 0;
-    for (std::size_t end = 1; end <= key.size(); ++end) {
-        if (end != key.size() && key[end] != '\\') continue;
-        auto planned = plannedMoves.find(key.substr(0, end));
-        if (planned == plannedMoves.end()) continue;
-        onDisk = &planned->second;
-        replaced = end;
+bool Renamer::Convert(const NameEntry& entry, const Root& root, WideEntry& wide, RenameOutcome& refusal) {
+    const unsigned codePage = CodePageOf(entry);
+    const WideDirectory& directory = DirectoryOf(entry, root);
+    if (!fs::ToWide(codePage, entry.longName, wide.longName) || !fs::ToWide(codePage, entry.shortName, wide.shortName) ||
+        !directory.converted) {
+        refusal = Failed(Reason::OutsideCodePage);
+        return false;
     }
-    if (!onDisk) return directory;
-    plannedLength = onDisk->size();
-    return *onDisk + directory.substr(replaced);
-}
-
-// During a check: what a path on disk lists once the plan is carried out,
-// where the plan changes it beyond the part a planned directory rename
-// gave: nothing at an item's old name or below a file, and a file where a
-// file will bear the name. None where the disk tells.
-DirectoryState* Renamer::PlannedState(const std::string& path, std::size_t plannedLength) {
-    if (plannedAway.empty()) return nullptr;
-    const std::string key = upper.Of(path);
-    for (std::size_t end = plannedLength + 1; end <= key.size(); ++end) {
-        if (end != key.size() && key[end] != '\\') continue;
-        const std::string prefix = key.substr(0, end);
-        if (plannedFiles.count(prefix)) return end == key.size() ? &plannedFile : &goneDirectory;
-        if (plannedAway.count(prefix)) return &goneDirectory;
+    if (!paths::IsSafeName(wide.longName) || !paths::IsSafeName(wide.shortName)) {
+        refusal = Failed(Reason::UnsafeName);
+        return false;
     }
-    return nullptr;
+    if (directory.refusal != Reason::None) {
+        refusal = Failed(directory.refusal);
+        return false;
+    }
+    wide.directory = directory.wide;
+    wide.relative = directory.relative;
+    return true;
 }
 
-// The check's rename: its view and its plans take the new name, the disk
-// keeps the old; names planned before for the item are given up again.
-void Renamer::Plan(Target target, int index, const std::string& newName) {
-    const DiskItem& item = target.directory.items[static_cast<std::size_t>(index)];
-    const std::string from = paths::Join(target.path, item.diskName);
-    plannedAway.insert(upper.Of(from));
-    // An alias that is the item's alone goes with its old name: the system
-    // gives the new name one of its own.
-    if (!item.alias.empty() && !target.directory.NameTakenByOther(item.alias, index))
-        plannedAway.insert(upper.Of(paths::Join(target.path, item.alias)));
-    if (item.isDirectory) {
-        const std::string oldKey = upper.Of(paths::Join(target.virtualPath, item.name));
-        const std::string newKey = upper.Of(paths::Join(target.virtualPath, newName));
-        // Directories planned below the old name now lie below the new one
-        // (keys below a path sort from the path and "\" up to the path and "]").
-        const auto first = plannedMoves.lower_bound(oldKey + "\\"), last = plannedMoves.lower_bound(oldKey + "]");
-        const std::vector<std::pair<std::string, std::string>> below(first, last);
-        plannedMoves.erase(first, last);
-        plannedMoves.erase(oldKey);
-        for (const auto& [key, onDisk] : below) plannedMoves[newKey + key.substr(oldKey.size())] = onDisk;
-        plannedMoves[newKey] = from;
+// Neighbouring entries mostly share their directory: it is converted and
+// judged once for them all.
+const Renamer::WideDirectory& Renamer::DirectoryOf(const NameEntry& entry, const Root& root) {
+    WideDirectory& last = lastDirectory;
+    if (last.root == &root && last.utf8 == entry.utf8 && last.bytes == entry.directory) return last;
+    last = WideDirectory();
+    last.bytes = entry.directory;
+    last.utf8 = entry.utf8;
+    last.root = &root;
+    last.converted = fs::ToWide(CodePageOf(entry), entry.directory, last.wide);
+    if (!last.converted) return last;
+    if (!paths::LooksAbsolute(last.wide)) {
+        last.refusal = Reason::OutsideRoot;
+        return last;
+    }
+    const std::vector<std::wstring_view> components = paths::AbsoluteComponents(last.wide);
+    const std::vector<std::wstring_view> rootComponents(root.components.begin(), root.components.end());
+    if (components.empty()) {
+        last.refusal = Reason::UnsafeName;
+    } else if (!paths::IsWithin(components, rootComponents, fold)) {
+        last.refusal = Reason::OutsideRoot;
     } else {
-        if (item.name != item.diskName) plannedFiles.erase(upper.Of(paths::Join(target.path, item.name)));
-        plannedFiles.insert(upper.Of(paths::Join(target.path, newName)));
+        for (std::size_t i = rootComponents.size(); i < components.size(); ++i) {
+            if (!last.relative.empty()) last.relative += L'\\';
+            last.relative += components[i];
+        }
     }
-    target.directory.Plan(index, newName);
+    return last;
+}
+
+RenameOutcome Renamer::Attempt(const NameEntry& entry, bool isFile, std::size_t index, const RecordedRoot* recorded) {
+    current = {isFile, index};
+    if (lostLinks.count(current)) return Failed(Reason::Link);
+    if (!recorded) return Failed(Reason::OutsideRoot);
+    Root& root = RootFor(*recorded);
+    if (root.components.empty()) return Failed(Reason::OutsideRoot);
+    WideEntry& wide = converted;
+    RenameOutcome refusal;
+    if (!Convert(entry, root, wide, refusal)) return refusal;
+    const bool ambiguous = facts.IsAmbiguous(isFile, index);
+    // Two entries one short name could mean are never renamed: a spoil
+    // refuses them at once, a restore only looks whether the long name is there.
+    if (ambiguous && mode == RenameMode::Spoil) return Failed(Reason::Ambiguous);
+    DirectoryState* directory = Resolve(root, wide, refusal);
+    if (!directory) return ambiguous ? Failed(Reason::Ambiguous) : refusal;
+    const Target target{*directory, wide, !isFile};
+    return mode == RenameMode::Spoil ? Spoil(target, ambiguous) : Restore(target, ambiguous);
+}
+
+// The entry's directory found from the root down, each step by the name its
+// directory bears in this pass's view, and reached by the name it bears on
+// disk: a check finds the directories it plans to rename under their
+// planned names. A directory that is not where the entry says holds nothing
+// of the entry's, whatever it lists.
+DirectoryState* Renamer::Resolve(Root& root, const WideEntry& entry, RenameOutcome& refusal) {
+    if (lastResolved.directory && lastResolved.root == &root && lastResolved.generation == view.Generation() &&
+        lastResolved.relative == entry.relative)
+        return lastResolved.directory;
+    if (!root.located) {
+        root.located = true;
+        root.locateError = fs::LocateDirectory(root.path, root.location);
+    }
+    if (root.locateError) {
+        refusal = Failed(root.locateError);
+        return nullptr;
+    }
+    DirectoryState* directory = &view.Directory(root.path, root.location);
+    const std::vector<std::wstring_view> steps = Split(entry.relative);
+    for (std::size_t i = 0; i < steps.size() && directory; ++i) directory = StepDown(*directory, steps, i, refusal);
+    if (!directory) return nullptr;
+    if (!directory->Listed()) {
+        refusal = Failed(directory->listError);
+        return nullptr;
+    }
+    lastResolved = {&root, entry.relative, view.Generation(), directory};
+    return directory;
+}
+
+// The directory `steps[step]` in `parent`; null, with the reason, unless it
+// is a directory there by its own name and no link.
+DirectoryState* Renamer::StepDown(DirectoryState& parent, const std::vector<std::wstring_view>& steps,
+                                  std::size_t stepIndex, RenameOutcome& refusal) {
+    if (!parent.Listed()) {
+        refusal = Failed(parent.listError);
+        return nullptr;
+    }
+    const std::wstring_view name = steps[stepIndex];
+    const bool last = stepIndex + 1 == steps.size();
+    int step = parent.FindOwnName(name);
+    if (step == kNoItem && mode == RenameMode::Spoil) {
+        std::wstring relative;
+        for (std::size_t i = 0; i < stepIndex; ++i) relative.append(i ? L"\\" : L"").append(steps[i]);
+        const int left = FindTemporary(parent, relative, name);
+        if (left >= 0 && Repair(parent, left, name)) step = left;
+    }
+    if (step == kSeveralItems) {
+        refusal = Failed(Reason::Ambiguous);
+        return nullptr;
+    }
+    if (step == kNoItem) {
+        // A path through a directory's alias leads where no entry was saved.
+        refusal = parent.FindAlias(name) >= 0 ? Failed(Reason::Link) : Failed(Reason::NotFound, kPathNotFound);
+        return nullptr;
+    }
+    const DiskItem& item = parent.items[static_cast<std::size_t>(step)];
+    if (!item.isDirectory) {
+        refusal = last ? Failed(Reason::Unreachable, kNotADirectory) : Failed(Reason::NotFound, kPathNotFound);
+        return nullptr;
+    }
+    if (item.isLink) {
+        refusal = Failed(Reason::Link);
+        return nullptr;
+    }
+    if (parent.HasTrimmedTwin(step)) {
+        refusal = Failed(Reason::Ambiguous);
+        return nullptr;
+    }
+    return &view.Directory(paths::Join(parent.path, item.diskName), fs::Append(parent.location, item.diskName));
 }
 
 // The item that bears the short name is the one to rename; an item that
 // already bears the long name needs nothing; an item that merely has the
 // short name as its alias is somebody else.
-RenameOutcome Renamer::Restore(const NameEntry& entry, Target target, bool ambiguous) {
+RenameOutcome Renamer::Restore(Target target, bool ambiguous) {
     DirectoryState& dir = target.directory;
-    if (ambiguous)
-        return dir.Listed() && dir.FindExact(entry.longName) >= 0 ? Outcome(Kind::AlreadyInPlace)
-                                                                   : Failed(Reason::Ambiguous);
-    if (!dir.Listed()) return Failed(dir.listError);
+    const WideEntry& entry = target.entry;
+    const int inPlace = dir.FindExact(entry.longName);
+    if (ambiguous) return inPlace >= 0 ? InPlace(target, inPlace) : Failed(Reason::Ambiguous);
     const int bearer = dir.FindOwnName(entry.shortName);
     if (bearer == kSeveralItems) return Failed(Reason::Ambiguous);
     if (bearer >= 0) {
-        const std::string& name = dir.items[static_cast<std::size_t>(bearer)].name;
-        if (name == entry.longName) return Outcome(Kind::AlreadyInPlace);
+        const std::wstring& name = dir.items[static_cast<std::size_t>(bearer)].name;
+        if (name == entry.longName) return InPlace(target, bearer);
         // A short name that is the long name in another case: only through
         // another name does the case change.
-        return Move(target, bearer, entry.longName, upper.Equal(name, entry.longName));
+        return Move(target, bearer, entry.longName, fold.Equal(name, entry.longName));
     }
-    if (dir.FindExact(entry.longName) >= 0) return Outcome(Kind::AlreadyInPlace);
+    if (inPlace >= 0) return InPlace(target, inPlace);
     // The long name in another case: only through another name does a
     // rename change the case of a name on every file system.
     const int caseOnly = dir.FindOwnName(entry.longName);
     if (caseOnly >= 0) return Move(target, caseOnly, entry.longName, true);
+    const int left = FindTemporary(dir, entry.relative, entry.longName);
+    if (left >= 0) return Move(target, left, entry.longName, false);
     if (dir.FindAlias(entry.shortName) >= 0) return Failed(Reason::OtherItem);
     return Failed(Reason::NotFound);
 }
 
-RenameOutcome Renamer::Spoil(const NameEntry& entry, Target target, bool ambiguous) {
+// The item bears the long name, unless its listing shows it is a link. In
+// the retry sweep, where the first sweep did not find it so, it may be a
+// link whose target this pass brought back: a restore opens it and asks
+// where it is.
+RenameOutcome Renamer::InPlace(Target target, int index) {
+    const DiskItem& item = target.directory.items[static_cast<std::size_t>(index)];
+    if (item.isLink) return Failed(Reason::Link);
+    if (!retrying || mode != RenameMode::Restore) return Outcome(Kind::AlreadyInPlace);
+    fs::OpenItem handle;
+    fs::Location location;
+    if (handle.Open(paths::Join(target.directory.path, item.diskName)) || handle.Locate(location))
+        return Outcome(Kind::AlreadyInPlace);
+    return fs::SameLocation(fs::Append(target.directory.location, item.diskName), location)
+               ? Outcome(Kind::AlreadyInPlace)
+               : Failed(Reason::Link);
+}
+
+RenameOutcome Renamer::Spoil(Target target, bool ambiguous) {
     DirectoryState& dir = target.directory;
+    const WideEntry& entry = target.entry;
     if (ambiguous) return Failed(Reason::Ambiguous);
-    if (!dir.Listed()) return Failed(dir.listError);
     const int bearer = dir.FindOwnName(entry.longName);
     if (bearer == kSeveralItems) return Failed(Reason::Ambiguous);
-    if (bearer == kNoItem) return Failed(Reason::NotFound);
+    if (bearer == kNoItem) {
+        const int left = FindTemporary(dir, entry.relative, entry.longName);
+        return left >= 0 ? Move(target, left, entry.shortName, false) : Failed(Reason::NotFound);
+    }
     // Move refuses a short name that another item bears or has as alias; this
     // item's own alias is fine.
     return Move(target, bearer, entry.shortName, true);
 }
 
-RenameOutcome Renamer::Move(Target target, int index, const std::string& newName, bool viaTemporary) {
+// The item a stopped pass left under one of an entry's temporary names.
+int Renamer::FindTemporary(const DirectoryState& directory, std::wstring_view relative,
+                           std::wstring_view longName) const {
+    for (unsigned variant = 0; variant < kTemporaryVariants; ++variant) {
+        const int found = directory.FindExact(TemporaryName(relative, longName, variant));
+        if (found >= 0) return found;
+    }
+    return kNoItem;
+}
+
+bool Renamer::Repair(DirectoryState& parent, int index, std::wstring_view name) {
+    const DiskItem item = parent.items[static_cast<std::size_t>(index)];
+    const std::wstring longName(name);
+    if (!item.isDirectory || item.isLink || parent.NameTakenByOther(longName, index)) return false;
+    fs::OpenItem handle;
+    RenameOutcome refusal;
+    if (!OpenInPlace(parent, index, handle, refusal) || handle.RenameTo(paths::Join(parent.path, longName)))
+        return false;
+    renamedIds.insert(item.id);
+    parent.Rename(index, longName, false);
+    view.Forget(fs::Append(parent.location, item.diskName));
+    view.Forget(fs::Append(parent.location, longName));
+    lastResolved = {};
+    return true;
+}
+
+RenameOutcome Renamer::Move(Target target, int index, const std::wstring& newName, bool viaTemporary) {
     DirectoryState& dir = target.directory;
     const DiskItem item = dir.items[static_cast<std::size_t>(index)];
     if (dir.NameTakenByOther(newName, index)) return Failed(Reason::NameTaken);
     fs::OpenItem handle;
     RenameOutcome refusal;
     if (!MayRename(target, index, handle, refusal)) return refusal;
+    lastResolved = {};
     if (mode == RenameMode::Check) {
         handle.Close();
-        Plan(target, index, newName);
+        dir.Plan(index, newName);
         return Outcome(Kind::WouldRename);
     }
-    std::string leftAs;
+    std::wstring leftAs;
     fs::Error error = viaTemporary ? RenameViaTemporary(handle, target, item.diskName, newName, leftAs)
-                                   : handle.RenameTo(paths::Join(target.path, newName));
-    handle.Close();
+                                   : handle.RenameTo(paths::Join(dir.path, newName));
     if (error) {
         RenameOutcome failed = Failed(error);
         if (!leftAs.empty()) {
-            dir.Rename(index, leftAs, true, "");
-            failed.temporaryName = leftAs;
+            renamedIds.insert(item.id);
+            dir.Rename(index, leftAs, true);
+            fs::FromWide(fs::kAnsiCodePage, leftAs, failed.temporaryName);
         }
         return failed;
     }
-    return AfterRename(target, index, item.diskName, newName, viaTemporary);
+    // A spoil's short name must be exactly the one asked for, and so must a
+    // name reached through a temporary one: a name renamed away may come back
+    // with its old long name (tunneling), and a case change may be ignored.
+    return AfterRename(target, index, handle, item.diskName, newName, viaTemporary || mode == RenameMode::Spoil);
 }
 
-RenameOutcome Renamer::AfterRename(Target target, int index, const std::string& oldName, const std::string& newName,
-                                   bool viaTemporary) {
-    const std::string from = paths::Join(target.path, oldName);
-    const std::string to = paths::Join(target.path, newName);
-    // The disk must show the asked-for name: a short name renamed away may
-    // come back with its old long name (tunneling), and a case change may be
-    // ignored.
-    if (viaTemporary && !fs::BearsName(to, newName)) {
-        view.Forget(target.path);
-        return Failed(Reason::NameNotKept);
+RenameOutcome Renamer::AfterRename(Target target, int index, fs::OpenItem& handle, const std::wstring& oldName,
+                                   const std::wstring& newName, bool checkName) {
+    DirectoryState& dir = target.directory;
+    const fs::Location from = fs::Append(dir.location, oldName);
+    const fs::Location to = fs::Append(dir.location, newName);
+    if (checkName) {
+        fs::Location now;
+        if (handle.Locate(now) || !fs::SameLocation(to, now)) {
+            // Nothing of what the view held of the directory can be trusted;
+            // `dir` goes with it.
+            view.Forget(dir.location);
+            return Failed(Reason::NameNotKept);
+        }
     }
+    renamedIds.insert(dir.items[static_cast<std::size_t>(index)].id);
     // A new long name gets an alias the system chooses; a short name is its own.
-    const bool aliasKnown = mode == RenameMode::Spoil;
-    target.directory.Rename(index, newName, aliasKnown, "");
+    dir.Rename(index, newName, mode == RenameMode::Spoil);
     // What was seen at either path is out of date: a directory moved, or a
     // file now stands where a listing found nothing, or no longer does.
     view.Forget(from);
@@ -234,112 +356,74 @@ RenameOutcome Renamer::AfterRename(Target target, int index, const std::string& 
 }
 
 bool Renamer::MayRename(Target target, int index, fs::OpenItem& handle, RenameOutcome& refusal) {
-    const DiskItem& item = target.directory.items[static_cast<std::size_t>(index)];
+    DirectoryState& dir = target.directory;
+    const DiskItem& item = dir.items[static_cast<std::size_t>(index)];
     if (target.isDirectoryEntry && !item.isDirectory) {
         refusal = Failed(Reason::OtherItem);
         return false;
     }
+    // Where the system opens a link as itself, its attributes in the listing
+    // say what it is.
     if (item.isLink) {
         refusal = Failed(Reason::Link);
         return false;
     }
-    if (fs::Error error = handle.Open(paths::Join(target.path, item.diskName))) {
-        refusal = Failed(error);
+    bool targetGone = false;
+    if (OpenInPlace(dir, index, handle, refusal, &targetGone)) return true;
+    // A verdict the retry sweep, which no longer sees such a link, keeps.
+    if (targetGone) lostLinks.insert(current);
+    return false;
+}
+
+bool Renamer::OpenInPlace(DirectoryState& dir, int index, fs::OpenItem& handle, RenameOutcome& refusal,
+                          bool* targetGone) {
+    const DiskItem& item = dir.items[static_cast<std::size_t>(index)];
+    // The system names both alike when it says where an item is: which one
+    // was opened could not be told.
+    if (dir.HasTrimmedTwin(index)) {
+        refusal = Failed(Reason::Ambiguous);
         return false;
     }
-    // A link opens as what it points to: its location is not its own path.
+    if (fs::Error error = handle.Open(paths::Join(dir.path, item.diskName))) {
+        const bool lost = LostItsTarget(item, error);
+        if (targetGone) *targetGone = lost;
+        refusal = lost ? Failed(Reason::Link) : Failed(error);
+        return false;
+    }
+    // Where it opens a link as what it points to, its location is not its own.
     fs::Location location;
     if (fs::Error error = handle.Locate(location)) {
         refusal = Failed(error);
         return false;
     }
-    if (!fs::SameLocation(location, fs::Append(target.directory.location, item.diskName))) {
+    if (!fs::SameLocation(fs::Append(dir.location, item.diskName), location)) {
         refusal = Failed(Reason::Link);
         return false;
     }
     return true;
 }
 
-bool Renamer::LiesInPlace(Target target, RenameOutcome& refusal) {
+// Under Wine a link lists with its target's id and opens as its target; once
+// the target is renamed, the link no longer opens at all.
+bool Renamer::LostItsTarget(const DiskItem& item, const fs::Error& openError) const {
+    return openError.kind == fs::ErrorKind::NotFound && item.id != 0 && renamedIds.count(item.id) != 0;
+}
+
+// Through one of the entry's temporary names that no item of the directory
+// bears or has as alias and that no entry of the directory needs; put back
+// when the second rename fails.
+fs::Error Renamer::RenameViaTemporary(fs::OpenItem& handle, Target target, const std::wstring& oldName,
+                                      const std::wstring& newName, std::wstring& leftAs) {
     DirectoryState& dir = target.directory;
-    if (!dir.located) Locate(target);
-    if (dir.locateError) {
-        refusal = Failed(dir.locateError);
-        return false;
-    }
-    if (!dir.inPlace) {
-        refusal = Failed(Reason::Link);
-        return false;
-    }
-    return true;
-}
-
-// The directory really lies below the root where its path says: every step
-// down from the root is a directory that is not a link, as the listings on
-// the way show (they are mostly read already). Its location follows from
-// the root's and the names the steps bear on disk. Found once per directory.
-void Renamer::Locate(Target target) {
-    DirectoryState& dir = target.directory;
-    Root& root = target.root;
-    dir.located = true;
-    std::string path = root.components[0];
-    for (std::size_t i = 1; i < root.components.size(); ++i) path = paths::Join(path, root.components[i]);
-    if (!root.located) {
-        root.located = true;
-        root.locateError = fs::LocateDirectory(path, root.location);
-    }
-    dir.locateError = root.locateError;
-    dir.location = root.location;
-    dir.inPlace = !dir.locateError;
-    const std::vector<std::string_view> components = paths::AbsoluteComponents(target.virtualPath);
-    for (std::size_t i = root.components.size(); dir.inPlace && i < components.size(); ++i) {
-        const std::string name(components[i]);
-        const DiskItem* step = StepBelow(path, name, dir.locateError);
-        if (!step) {
-            dir.inPlace = false;
-            break;
-        }
-        dir.location = fs::Append(dir.location, step->diskName);
-        path = paths::Join(path, name);
-    }
-}
-
-// The directory `name` in the one at `path`, as the entry's pass finds it: a
-// check finds the directories it plans to rename under their planned names,
-// and on disk under their own. Null unless it is a directory and no link; a
-// listing that failed leaves its error in `listError`.
-const DiskItem* Renamer::StepBelow(const std::string& path, const std::string& name, fs::Error& listError) {
-    std::size_t plannedLength = 0;
-    const std::string parentPath = PathOnDisk(path, plannedLength);
-    const DirectoryState* planned = PlannedState(parentPath, plannedLength);
-    const DirectoryState& parent = planned ? *planned : view.Directory(parentPath);
-    if (!parent.Listed()) {
-        listError = parent.listError;
-        return nullptr;
-    }
-    const int step = parent.FindOwnName(name);
-    if (step < 0) return nullptr;
-    const DiskItem& item = parent.items[static_cast<std::size_t>(step)];
-    return item.isDirectory && !item.isLink ? &item : nullptr;
-}
-
-// Through an 8.3 name that no item of the directory bears or has as alias
-// and that no entry of the directory needs; put back when the second rename
-// fails.
-fs::Error Renamer::RenameViaTemporary(fs::OpenItem& handle, Target target, const std::string& oldName,
-                                      const std::string& newName, std::string& leftAs) {
-    unsigned tries = 0;
-    for (unsigned number = 1; number < 100000 && tries < kTemporaryTries; ++number) {
-        const std::string temporary = "~TV" + std::to_string(number) + ".TMP";
-        if (target.directory.NameTakenByOther(temporary, kNoItem) || facts.IsNeeded(target.virtualPath, temporary))
-            continue;
-        ++tries;
-        fs::Error error = handle.RenameTo(paths::Join(target.path, temporary));
+    for (unsigned variant = 0; variant < kTemporaryVariants; ++variant) {
+        const std::wstring temporary = TemporaryName(target.entry.relative, target.entry.longName, variant);
+        if (dir.NameTakenByOther(temporary, kNoItem) || facts.IsNeeded(target.entry.directory, temporary)) continue;
+        fs::Error error = handle.RenameTo(paths::Join(dir.path, temporary));
         if (error.kind == fs::ErrorKind::Exists) continue;  // taken since the listing
         if (error) return error;
-        error = handle.RenameTo(paths::Join(target.path, newName));
+        error = handle.RenameTo(paths::Join(dir.path, newName));
         if (!error) return {};
-        if (handle.RenameTo(paths::Join(target.path, oldName))) leftAs = temporary;
+        if (handle.RenameTo(paths::Join(dir.path, oldName))) leftAs = temporary;
         return error;
     }
     return {fs::ErrorKind::Exists, 0};

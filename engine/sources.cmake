@@ -8,6 +8,8 @@ set(TOLVAAN_ENGINE_PORTABLE_SOURCES
     path_rules.cpp
     disk_view.cpp
     model_facts.cpp
+    location.cpp
+    temporary_name.cpp
     renamer.cpp
     backup_line.cpp
     backup_marks.cpp

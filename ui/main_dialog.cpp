@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "engine/path_rules.h"
 #include "res/resource.h"
 #include "ui/about_dialog.h"
 #include "ui/directory_chooser.h"
@@ -25,7 +26,7 @@ POINT MinimisedIconPosition(const RECT& client, int iconWidth, int iconHeight) {
 std::string ChooserStartPath(std::string field) {
     const char kDriveC[] = "c:\\";
     // "c:" stands for the drive's root in this program, not for its current directory.
-    if (field.size() == 2 && field[1] == ':') field += '\\';
+    if (paths::IsDriveRoot(field)) field = field.substr(0, 2) + '\\';
     if (field.empty()) return kDriveC;
     char full[MAX_PATH] = "";
     DWORD length = GetFullPathNameA(field.c_str(), MAX_PATH, full, nullptr);

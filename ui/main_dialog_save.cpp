@@ -12,7 +12,7 @@ namespace {
 // The absolute form of a directory, exactly in the code page; "c:" stays the
 // drive's root. Empty when it has none.
 std::string AbsoluteDirectory(const std::string& directory) {
-    if (directory.size() == 2 && directory[1] == ':') return directory;
+    if (paths::IsDriveRoot(directory)) return paths::AsDirectory(directory);
     std::wstring wide(directory.size() + 1, L'\0');
     wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, directory.data(),
                                                              static_cast<int>(directory.size()), &wide[0],
@@ -23,8 +23,7 @@ std::string AbsoluteDirectory(const std::string& directory) {
     std::string absolute;
     if (length == 0 || length > needed || !win::ToExactAnsi(std::wstring(full.data(), length), absolute)) return {};
     if (absolute.size() > 3 && absolute.back() == '\\') absolute.pop_back();
-    if (absolute.size() == 3 && absolute[1] == ':') absolute.pop_back();
-    return absolute;
+    return paths::AsDirectory(absolute);
 }
 
 }  // namespace
@@ -103,7 +102,7 @@ bool MainDialog::DirectoryToSave(std::string& root) {
         return false;
     }
     root = AbsoluteDirectory(directoryPath);
-    if (paths::RootComponents(root).empty()) {
+    if (!paths::IsAnsiRoot(root)) {
         Tell("Имена этого каталога сохранить нельзя: его путь не может служить корнем файла "
              "восстановления.\n'" + (root.empty() ? directoryPath : root) + "'",
              MB_ICONWARNING);

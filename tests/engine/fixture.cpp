@@ -11,14 +11,6 @@ namespace fixture {
 
 namespace {
 
-std::wstring Wide(const std::string& text) {
-    std::wstring wide(text.size(), L'\0');
-    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0],
-                                static_cast<int>(wide.size()));
-    wide.resize(static_cast<std::size_t>(n));
-    return wide;
-}
-
 // The name in the code page when it converts exactly; otherwise its UTF-16
 // units, so that a best-fitted twin never looks the same.
 std::string KeyOf(const wchar_t* name) {
@@ -68,6 +60,15 @@ void SnapshotInto(const std::wstring& dir, const std::string& prefix, std::map<s
 }
 
 }  // namespace
+
+std::wstring Wide(const std::string& ansi) {
+    std::wstring wide(ansi.size(), L'\0');
+    const int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, ansi.data(), static_cast<int>(ansi.size()),
+                                      &wide[0], static_cast<int>(wide.size()));
+    REQUIRE_MESSAGE((n > 0 || ansi.empty()), ansi);
+    wide.resize(static_cast<std::size_t>(n));
+    return wide;
+}
 
 void MakeDir(const std::string& path) { REQUIRE_MESSAGE(CreateDirectoryA(path.c_str(), nullptr), path); }
 

@@ -18,6 +18,9 @@ namespace fixture {
 // A fresh folder under the temporary directory, removed with all it holds.
 using TempDir = support::TempFolder;
 
+// A path or name of the code page in UTF-16; the test fails when it is none.
+std::wstring Wide(const std::string& ansi);
+
 void MakeDir(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);

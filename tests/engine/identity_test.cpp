@@ -110,6 +110,64 @@ TEST_CASE_FIXTURE(ObservedEngine, "a case-only pair keeps both files and their b
     CHECK(Snapshot(tree) == before);
 }
 
+TEST_CASE_FIXTURE(ObservedEngine, "folders whose names differ only in case: each item is found in its own, and every report is true") {
+    const std::string tree = LinuxTree("case-folders\\tree");
+    TempDir out;
+    const auto before = Snapshot(tree);
+    REQUIRE(before.size() == 8);
+    Save(tree, out / "folders.bkp", true);
+    REQUIRE(engine.GetEntryCount(false) == 4);
+    REQUIRE(engine.GetEntryCount(true) == 4);
+
+    // The folders share their aliases by pairs: refused. Their files are
+    // renamed, each in its own folder.
+    Renames spoil = RenamesOf(&NameBackup::Spoil);
+    REQUIRE(spoil.outcomes.size() == 8);
+    for (std::size_t i = 0; i < spoil.outcomes.size(); ++i) {
+        CAPTURE(spoil.texts[i]);
+        const bool isFile = spoil.texts[i].rfind("rename file ", 0) == 0;
+        CHECK(spoil.outcomes[i].kind == (isFile ? Kind::Renamed : Kind::Failed));
+        if (!isFile) CHECK(spoil.outcomes[i].reason == Reason::Ambiguous);
+    }
+    const auto spoiled = Snapshot(tree);
+    CHECK(spoiled.size() == 8);
+    for (const auto& [path, content] : spoiled)
+        if (content != "<dir>") CHECK_MESSAGE(path.find("Inner Long Name.txt") == std::string::npos, path);
+
+    // The check foresees the restore; the restore brings back every file;
+    // afterwards both say that every name is in place.
+    Renames check = RenamesOf(&NameBackup::Check);
+    Renames restore = RenamesOf(&NameBackup::Restore);
+    REQUIRE(check.outcomes.size() == restore.outcomes.size());
+    for (std::size_t i = 0; i < restore.outcomes.size(); ++i) {
+        CAPTURE(restore.texts[i]);
+        CHECK(check.texts[i] == restore.texts[i]);
+        const bool isFile = restore.texts[i].rfind("rename file ", 0) == 0;
+        CHECK(restore.outcomes[i].kind == (isFile ? Kind::Renamed : Kind::AlreadyInPlace));
+        CHECK(check.outcomes[i].kind == (isFile ? Kind::WouldRename : Kind::AlreadyInPlace));
+    }
+    CHECK(Snapshot(tree) == before);
+    for (auto pass : {&NameBackup::Check, &NameBackup::Restore})
+        for (const RenameOutcome& o : RenamesOf(pass).outcomes) CHECK(o.kind == Kind::AlreadyInPlace);
+}
+
+TEST_CASE("an entry whose directory names neither of two folders that differ only in case is refused") {
+    const std::string tree = LinuxTree("case-folders\\tree");
+    const auto before = Snapshot(tree);
+    const std::string inner = "Inner Long Name.txt";
+    const std::string alias = AliasOf(tree + "\\Case Folder Long\\" + inner);
+    TempDir files;
+    WriteFile(files / "neither.bkp", BackupBytes(tree, "File\t" + inner + "\t" + alias + "\t" + tree + "\\CASE FOLDER LONG\n"));
+    ObservedEngine observed;
+    observed.Load(files / "neither.bkp");
+    for (auto pass : {&NameBackup::Spoil, &NameBackup::Check, &NameBackup::Restore}) {
+        Renames renames = observed.RenamesOf(pass);
+        REQUIRE(renames.outcomes.size() == 1);
+        CHECK(renames.outcomes[0].reason == Reason::Ambiguous);
+    }
+    CHECK(Snapshot(tree) == before);
+}
+
 TEST_CASE_FIXTURE(ObservedEngine, "links are never renamed or followed: nothing outside the tree moves") {
     const std::string top = LinuxTree("links-1");
     const std::string tree = top + "\\tree";
@@ -128,14 +186,29 @@ TEST_CASE_FIXTURE(ObservedEngine, "links are never renamed or followed: nothing 
     // File links look like files here and are recorded; the passes refuse them.
     Renames spoil = RenamesOf(&NameBackup::Spoil);
     CHECK(OutcomeOf(spoil, "Linked File.txt").reason == Reason::Link);
-    // A link to a sibling that was spoiled first no longer opens at all.
-    const Reason innerLink = OutcomeOf(spoil, "inner link name.txt").reason;
-    CHECK((innerLink == Reason::Link || innerLink == Reason::NotFound));
+    // A link to a sibling that was spoiled first no longer opens at all: it
+    // is still a link.
+    CHECK(OutcomeOf(spoil, "inner link name.txt").reason == Reason::Link);
     CHECK(OutcomeOf(spoil, "Real File Name.txt").kind == Kind::Renamed);
     CHECK(OutcomeOf(spoil, "Real Folder").kind == Kind::Renamed);
+    // The link whose target is spoiled cannot be seen at all (Wine lists no
+    // link whose target is missing): the check finds nothing under its name.
+    // The restore brings the target back, and then finds the link for what
+    // it is. Every other entry the check foresees as the restore does it.
+    Renames check = RenamesOf(&NameBackup::Check);
     Renames restore = RenamesOf(&NameBackup::Restore);
-    for (std::size_t i = 0; i < restore.outcomes.size(); ++i)
-        CHECK_MESSAGE(restore.outcomes[i].Succeeded(), restore.texts[i], " ", int(restore.outcomes[i].reason));
+    REQUIRE(check.outcomes.size() == restore.outcomes.size());
+    for (std::size_t i = 0; i < restore.outcomes.size(); ++i) {
+        CAPTURE(restore.texts[i]);
+        if (restore.texts[i].find("inner link name.txt") != std::string::npos) {
+            CHECK(check.outcomes[i].reason == Reason::NotFound);
+            CHECK(restore.outcomes[i].reason == Reason::Link);
+            continue;
+        }
+        CHECK(restore.outcomes[i].Succeeded());
+        CHECK(check.outcomes[i].kind == (restore.outcomes[i].kind == Kind::Renamed ? Kind::WouldRename
+                                                                                    : restore.outcomes[i].kind));
+    }
     CHECK(OutcomeOf(restore, "Real Folder").kind == Kind::Renamed);
     CHECK(OutcomeOf(restore, "Linked File.txt").kind == Kind::AlreadyInPlace);
     CHECK(Snapshot(top) == before);
@@ -151,15 +224,12 @@ TEST_CASE("entries that lead through or name a link are refused") {
     struct Case {
         const char* what;
         std::string entry;
-        Reason reason;
+        bool everyPass;  // a restore and a check refuse it too, though its long name is there
     };
     const Case cases[] = {
-        {"a file through a directory link", "File\t" + deep + "\t" + deepAlias + "\t" + tree + "\\Linked Folder\n",
-         Reason::Link},
-        {"a directory link itself", "Dir\tLinked Folder\t" + AliasOf(tree + "\\Linked Folder") + "\t" + tree + "\n",
-         Reason::Link},
-        {"a file link", "File\tLinked File.txt\t" + AliasOf(tree + "\\Linked File.txt") + "\t" + tree + "\n",
-         Reason::Link},
+        {"a file through a directory link", "File\t" + deep + "\t" + deepAlias + "\t" + tree + "\\Linked Folder\n", true},
+        {"a directory link itself", "Dir\tLinked Folder\t" + AliasOf(tree + "\\Linked Folder") + "\t" + tree + "\n", true},
+        {"a file link", "File\tLinked File.txt\t" + AliasOf(tree + "\\Linked File.txt") + "\t" + tree + "\n", false},
     };
     for (const Case& c : cases) {
         CAPTURE(std::string(c.what));
@@ -167,9 +237,12 @@ TEST_CASE("entries that lead through or name a link are refused") {
         WriteFile(files / "through.bkp", BackupBytes(tree, c.entry));
         ObservedEngine observed;
         observed.Load(files / "through.bkp");
-        Renames spoil = observed.RenamesOf(&NameBackup::Spoil);
-        REQUIRE(spoil.outcomes.size() == 1);
-        CHECK(spoil.outcomes[0].reason == c.reason);
+        for (auto pass : {&NameBackup::Spoil, &NameBackup::Restore, &NameBackup::Check}) {
+            if (pass != &NameBackup::Spoil && !c.everyPass) continue;
+            Renames renames = observed.RenamesOf(pass);
+            REQUIRE(renames.outcomes.size() == 1);
+            CHECK(renames.outcomes[0].reason == Reason::Link);
+        }
         CHECK(Snapshot(top) == before);
     }
     // The same file through a link, after it lost its name where it really is.

@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # Makes the trees that only the Linux side can make: symbolic links, names
 # holding control characters or characters outside the code page, a
-# case-only pair, and a small full disk (a tmpfs, where mounting is allowed).
-#   linux_fixtures.sh make|remove DIR
-# The engine tests reach DIR through Wine's Z: drive.
+# case-only pair, two more drive letters, and a small full disk (a tmpfs,
+# where mounting is allowed).
+#   linux_fixtures.sh make|remove DIR WINEPREFIX
+# The engine tests reach DIR through Wine's Z: drive, and the two drives as
+# S: and T:.
 set -euo pipefail
 action=${1:?make or remove}
 dir=${2:?fixture folder}
+prefix=${3:?Wine prefix}
+drives=("s:" "t:")
 
 remove() {
     if mountpoint -q "$dir/full" 2>/dev/null; then umount "$dir/full" || true; fi
+    local letter
+    for letter in "${drives[@]}"; do
+        if [[ -L "$prefix/dosdevices/$letter" ]]; then rm -f "$prefix/dosdevices/$letter"; fi
+    done
     rm -rf "$dir"
 }
 
@@ -51,6 +59,30 @@ make_case_pair() {
     echo upper >"$1/tree/README.html"
 }
 
+# Two folders whose names differ only in case, twice (Latin and Cyrillic),
+# each holding a file of one name.
+make_case_folders() {
+    local name
+    for name in 'Case Folder Long' 'case folder long' 'Папка Ёжика' 'папка ёжика'; do
+        mkdir -p "$1/tree/$name"
+        echo "$name" >"$1/tree/$name/Inner Long Name.txt"
+    done
+}
+
+# Two drive letters, S: and T:, each a folder of its own; in S:\rp\Tree a
+# link to the file at the same path on T:, and a long name in T:'s root.
+make_drives() {
+    mkdir -p "$1/s-drive/rp/Tree" "$1/t-drive/rp/Tree" "$1/t-drive/Elsewhere"
+    local top
+    top=$(cd "$1" && pwd)
+    echo plain >"$top/s-drive/rp/Tree/Plain Long File.txt"
+    echo twin >"$top/t-drive/rp/Tree/Twin Long File.txt"
+    echo elsewhere >"$top/t-drive/Elsewhere/Inside Elsewhere Long.txt"
+    ln -s "$top/t-drive/rp/Tree/Twin Long File.txt" "$top/s-drive/rp/Tree/Twin Long File.txt"
+    ln -sfn "$top/s-drive" "$prefix/dosdevices/s:"
+    ln -sfn "$top/t-drive" "$prefix/dosdevices/t:"
+}
+
 # A 64 KiB disk: the backup file fills it.
 make_full_disk() {
     mkdir -p "$1"
@@ -65,14 +97,17 @@ make)
     mkdir -p "$dir"
     for n in 1 2 3; do make_links "$dir/links-$n"; done
     make_names "$dir/names"
+    make_names "$dir/wide-names"
     make_case_pair "$dir/case-pair"
+    make_case_folders "$dir/case-folders"
+    make_drives "$dir/drives"
     make_full_disk "$dir/full"
     ;;
 remove)
     remove
     ;;
 *)
-    echo "usage: $0 make|remove DIR" >&2
+    echo "usage: $0 make|remove DIR WINEPREFIX" >&2
     exit 2
     ;;
 esac

@@ -90,8 +90,9 @@ TEST_CASE("an entry outside its file's tree, or with an unsafe directory, is ref
         {"root with a dot component", root + "\\.", Reason::UnsafeName},
         {"forward slashes", slashed, Reason::OutsideRoot},
         {"forward slash below the root", root + "/../outside", Reason::UnsafeName},
-        {"a trailing dot", outside + ".", Reason::UnsafeName},
-        {"a trailing space", root + "\\sub ", Reason::UnsafeName},
+        // Kept as they are: another folder than the one without them.
+        {"a trailing dot", outside + ".", Reason::OutsideRoot},
+        {"a trailing space", root + "\\sub ", Reason::NotFound},
         {"a trailing separator", root + "\\", Reason::UnsafeName},
         {"an empty component", root + "\\\\sub", Reason::UnsafeName},
         {"a control character", root + "\\bad\x01name", Reason::UnsafeName},

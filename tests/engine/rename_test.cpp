@@ -2,6 +2,9 @@
 // order and outcome of every report.
 #include <doctest.h>
 
+#include <cstring>
+
+#include "engine/temporary_name.h"
 #include "fixture.h"
 
 using namespace fixture;
@@ -195,8 +198,6 @@ TEST_CASE("a hostile backup file renames nothing outside its directory and loses
         {"wildcard", real, "*.txt"},
         {"question mark", "Real Long Name.tx?", realAlias},
         {"control character", real, std::string("bad\x01name.txt")},
-        {"trailing dot", real, "moved."},
-        {"trailing space", real, "moved "},
         {"dot", ".", realAlias},
         {"dot dot", real, ".."},
         {"empty short name", real, ""},
@@ -257,4 +258,67 @@ TEST_CASE_FIXTURE(ObservedEngine, "a short path of 256 to 259 characters is stil
     engine.Restore();
     CHECK(owner.Texts() == std::vector<std::string>{"rename file " + longName + "|" + alias + "|" + dir + "|1"});
     CHECK(ReadFile(dir + "\\" + longName) == "deep");
+}
+
+TEST_CASE("items a killed pass left under their temporary names get their names back, a folder's first") {
+    SavedTree t;
+    MakeDir(t.tree / "Outer Long Folder");
+    WriteFile(t.tree / "Outer Long Folder\\Inner Long File.txt", "inner");
+    WriteFile(t.tree / "Top Long File.txt", "top");
+    t.Save();
+    const auto original = Snapshot(t.tree.Path());
+    // As a spoil killed between two renames leaves them; inside the folder,
+    // nothing is reachable by its path.
+    for (const char* name : {"Outer Long Folder", "Top Long File.txt"}) {
+        const std::wstring wide(name, name + std::strlen(name));
+        const std::wstring temporary = TemporaryName(L"", wide, 0);
+        REQUIRE(MoveFileA((t.tree / name).c_str(), (t.tree / std::string(temporary.begin(), temporary.end())).c_str()));
+    }
+    using Kind = RenameOutcome::Kind;
+    auto kinds = [](const Renames& renames) {
+        std::map<std::string, Kind> byName;
+        for (std::size_t i = 0; i < renames.texts.size(); ++i) {
+            const std::string& text = renames.texts[i];
+            const std::size_t start = text.find(' ', 7) + 1;
+            byName[text.substr(start, text.find('|') - start)] = renames.outcomes[i].kind;
+        }
+        return byName;
+    };
+    SUBCASE("a check foresees what the restore does") {
+        const auto checked = kinds(t.RenamesOf(&NameBackup::Check));
+        CHECK(checked.at("Outer Long Folder") == Kind::WouldRename);
+        CHECK(checked.at("Top Long File.txt") == Kind::WouldRename);
+        CHECK(checked.at("Inner Long File.txt") == Kind::AlreadyInPlace);
+        const auto restored = kinds(t.RenamesOf(&NameBackup::Restore));
+        CHECK(restored.at("Outer Long Folder") == Kind::Renamed);
+        CHECK(restored.at("Top Long File.txt") == Kind::Renamed);
+        CHECK(restored.at("Inner Long File.txt") == Kind::AlreadyInPlace);
+        CHECK(Snapshot(t.tree.Path()) == original);
+    }
+    SUBCASE("a spoil gives the folder its long name first, and spoils everything") {
+        const auto spoiled = kinds(t.RenamesOf(&NameBackup::Spoil));
+        for (const char* name : {"Outer Long Folder", "Top Long File.txt", "Inner Long File.txt"})
+            CHECK_MESSAGE(spoiled.at(name) == Kind::Renamed, name);
+        for (const auto& [path, content] : Snapshot(t.tree.Path()))
+            CHECK_MESSAGE(path.find("~T") == std::string::npos, path);
+        t.engine.Restore();
+        CHECK(Snapshot(t.tree.Path()) == original);
+    }
+}
+
+TEST_CASE("temporary names are the entry's own, as the format document gives them, in every build") {
+    // A name a killed pass left is found by the next run, which may be a
+    // later build: the names may not change.
+    struct Case {
+        const wchar_t* relative;
+        const wchar_t* longName;
+        unsigned variant;
+        const wchar_t* temporary;
+    };
+    const Case cases[] = {
+        {L"", L"Left Behind Name.txt", 0, L"~TPCBMBM.TMP"},
+        {L"Program Files\\Deep Folder", L"Annual Report.doc", 0, L"~TY4Z6KY.TMP"},
+        {L"Program Files\\Deep Folder", L"Annual Report.doc", 1, L"~T2H3E20.TMP"},
+    };
+    for (const Case& c : cases) CHECK(TemporaryName(c.relative, c.longName, c.variant) == c.temporary);
 }

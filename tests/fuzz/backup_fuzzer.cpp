@@ -40,7 +40,8 @@ public:
         // The entry being reported is not counted yet.
         if (engine.GetFileCount() != files || engine.GetDirCount() != dirs) std::abort();
         (isFile ? files : dirs) += 1;
-        entries.push_back((isFile ? "F|" : "D|") + l + "|" + s + "|" + d);
+        const bool utf8 = engine.GetEntry(isFile, engine.GetReportedIndex()).utf8;
+        entries.push_back(std::string(isFile ? "F" : "D") + (utf8 ? "8|" : "|") + l + "|" + s + "|" + d);
     }
     void OnLoadFinished() override { finished = true; }
     void OnRenameResult(const std::string&, const std::string&, const std::string&, bool, bool) override {
@@ -94,7 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const ReferenceModel expected = ReadReference(bytes);
     CheckLoad(engine, observer, expected);
 
-    RenameJudge judge(engine, expected.hasRoot ? &expected.root : nullptr);
+    // A root in UTF-8 stands in for the ANSI one.
+    const RecordedRoot root = expected.hasRoot8 ? RecordedRoot{expected.root8, true} : RecordedRoot{expected.root, false};
+    RenameJudge judge(engine, expected.hasRoot || expected.hasRoot8 ? &root : nullptr);
     engine.SetOwner(&judge);
     for (Step step : StepsChosenBy(bytes)) {
         switch (step) {

@@ -1,16 +1,18 @@
 // The engine's file-system module for the host build, over the in-memory
-// disk: it answers listings, opening, locating and renaming as the platform
-// does under Wine. The files a save writes live beside the tree (see
-// memory_files.h); every other backup file opened holds the fuzzer's input.
+// disk: it answers conversions, listings, opening, locating and renaming as
+// the platform does under Wine. The files a save writes live beside the tree
+// (see memory_files.h); every other backup file opened holds the fuzzer's
+// input.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-// Some private fields of the Windows classes mean nothing here (the host's
-// code page is single-byte; a listing is a list in memory).
+// Some private fields of the Windows classes mean nothing here (a listing is
+// a list in memory).
 #pragma clang diagnostic ignored "-Wunused-private-field"
 #include "engine/file_system.h"
+#include "engine/path_rules.h"
 #include "memory_disk.h"
 #include "memory_files.h"
 
@@ -36,36 +38,32 @@ using memory_disk::At;
 void* HandleOf(int item) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(item) + 1); }
 int ItemOf(void* handle) { return static_cast<int>(reinterpret_cast<std::intptr_t>(handle) - 1); }
 
-std::wstring Widen(const std::string& text) {
-    std::wstring wide;
-    for (char c : text) wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
-    return wide;
-}
-
-// What FindFirstFile of one name answers: the item with exactly that name,
-// else the first in listing order whose name or alias matches without case.
-int FindListed(int directory, const std::string& name) {
-    int first = memory_disk::kNone;
-    for (int child : memory_disk::Children(directory)) {
-        const memory_disk::Item& item = At(child);
-        if (item.exact && item.name == name) return child;
-        const bool matches = (item.exact && memory_disk::EqualNoCase(item.name, name)) ||
-                             (!item.alias.empty() && memory_disk::EqualNoCase(item.alias, name));
-        if (matches && first == memory_disk::kNone) first = child;
-    }
-    return first;
+// As the Windows module hands paths over: a path the engine's rules accept in
+// the long-path form, which keeps every name as it is; any other as it is.
+std::wstring SystemPath(const std::wstring& path) {
+    if (paths::IsDriveRoot(std::wstring_view(path))) return L"\\\\?\\" + path.substr(0, 2) + L"\\";
+    if (!paths::AbsoluteComponents(path).empty() && path.rfind(L"\\\\", 0) != 0) return L"\\\\?\\" + path;
+    return path;
 }
 
 }  // namespace
+
+bool ToWide(unsigned codePage, std::string_view bytes, std::wstring& wide) {
+    return memory_disk::ToWide(codePage, std::string(bytes), wide);
+}
+
+bool FromWide(unsigned codePage, std::wstring_view wide, std::string& bytes) {
+    return memory_disk::FromWide(codePage, std::wstring(wide), bytes);
+}
 
 struct DirectoryListing::FindData {
     std::vector<ListedItem> items;
     std::size_t next = 0;
 };
 
-DirectoryListing::DirectoryListing(const std::string& dir) : current(new FindData) {
+DirectoryListing::DirectoryListing(const std::wstring& dir) : current(new FindData) {
     int directory = memory_disk::kNone;
-    if (Error error = memory_disk::ResolveDirectory(dir, directory)) {
+    if (Error error = memory_disk::ResolveDirectory(SystemPath(dir), directory)) {
         openError = error;
         return;
     }
@@ -75,10 +73,13 @@ DirectoryListing::DirectoryListing(const std::string& dir) : current(new FindDat
     }
     for (int child : memory_disk::Children(directory)) {
         const memory_disk::Item& item = At(child);
-        // Attributes describe a link's target; only a directory link shows
-        // that it is one.
+        // Attributes describe a link's target; only a directory link, and a
+        // link that opens as itself, show that they are links.
         const bool isDirectory = At(memory_disk::Follow(child)).isDirectory;
-        current->items.push_back({item.name, item.alias, item.exact, isDirectory, item.IsLink() && isDirectory});
+        const bool showsLink = item.IsLink() && (isDirectory || item.opensAsItself);
+        // A link has its target's id.
+        const auto id = static_cast<std::uint64_t>(memory_disk::Follow(child)) + 1;
+        current->items.push_back({item.name, item.alias, isDirectory, showsLink, id});
     }
     handle = current;
 }
@@ -91,29 +92,22 @@ bool DirectoryListing::Next(ListedItem& item) {
     return true;
 }
 
-Location Append(const Location& location, const std::string& name) {
-    Location joined = location;
-    if (joined.path.empty() || joined.path.back() != L'\\') joined.path += L'\\';
-    joined.path += Widen(name);
-    return joined;
-}
-
-bool SameLocation(const Location& a, const Location& b) { return a.path == b.path; }
-
-Error LocateDirectory(const std::string& dir, Location& location) {
+Error LocateDirectory(const std::wstring& dir, Location& location) {
     int directory = memory_disk::kNone;
-    if (Error error = memory_disk::ResolveDirectory(dir, directory)) return error;
+    if (Error error = memory_disk::ResolveDirectory(SystemPath(dir), directory)) return error;
     location.path = memory_disk::RealPath(directory);
     return {};
 }
 
 OpenItem::~OpenItem() { Close(); }
 
-// A link opens as its target, whatever the flags say.
-Error OpenItem::Open(const std::string& path) {
+// A link opens as its target, whatever the flags say, unless it is one that
+// opens as itself.
+Error OpenItem::Open(const std::wstring& path) {
     Close();
     int item = memory_disk::kNone;
-    if (Error error = memory_disk::Resolve(path, true, item)) return error;
+    if (Error error = memory_disk::Resolve(SystemPath(path), false, item)) return error;
+    if (!At(item).opensAsItself) item = memory_disk::Follow(item);
     if (At(item).locked) return {ErrorKind::InUse, kSharingViolation};
     handle = HandleOf(item);
     return {};
@@ -125,28 +119,24 @@ Error OpenItem::Locate(Location& location) const {
     return {};
 }
 
-Error OpenItem::RenameTo(const std::string& path) {
+Error OpenItem::RenameTo(const std::wstring& path) {
     if (!handle) return {ErrorKind::Other, kInvalidHandle};
     int directory = memory_disk::kNone;
-    std::string name;
-    if (Error error = memory_disk::ResolveParent(path, directory, name)) return error;
+    std::wstring name;
+    if (Error error = memory_disk::ResolveParent(SystemPath(path), directory, name)) return error;
     return memory_disk::Move(ItemOf(handle), directory, name);
 }
 
 void OpenItem::Close() { handle = nullptr; }
 
-bool BearsName(const std::string& path, const std::string& name) {
-    int directory = memory_disk::kNone;
-    std::string last;
-    if (memory_disk::ResolveParent(path, directory, last)) return false;
-    const int found = FindListed(directory, last);
-    return found != memory_disk::kNone && At(found).name == name;
-}
+// The engine hands over absolute paths only; anything else stays as it is.
+std::wstring FullPath(const std::wstring& path) { return path; }
 
 bool FileExists(const std::string& path) {
     if (Files().count(KeyOf(path))) return true;
+    std::wstring wide;
     int item = memory_disk::kNone;
-    return !memory_disk::Resolve(path, true, item);
+    return ToWide(kAnsiCodePage, path, wide) && !memory_disk::Resolve(wide, true, item);
 }
 
 Error Remove(const std::string& path) {
@@ -242,17 +232,8 @@ std::size_t ReadOnlyFile::ReadAt(std::uint64_t offset, char* buffer, std::size_t
 // Small blocks, so that lines cross block edges.
 std::size_t ReadOnlyFile::BlockSize() const { return 64; }
 
-UpperCase::UpperCase() {
-    for (int c = 0; c < 256; ++c)
-        upper[c] = static_cast<unsigned char>(memory_disk::Upper(std::string(1, static_cast<char>(c)))[0]);
-}
-
-bool UpperCase::Equal(const std::string& a, const std::string& b) const { return memory_disk::EqualNoCase(a, b); }
-
-std::string UpperCase::Of(const std::string& text) const {
-    std::string result = text;
-    for (char& c : result) c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
-    return result;
+CaseFold::CaseFold() : table(0x10000) {
+    for (std::size_t c = 0; c < table.size(); ++c) table[c] = memory_disk::UpperChar(static_cast<wchar_t>(c));
 }
 
 bool IsLeadByte(char) { return false; }

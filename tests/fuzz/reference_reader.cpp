@@ -34,19 +34,21 @@ std::vector<Line> AllLines(const std::string& bytes) {
 }
 
 // A file whose ninth line is "Info\tFormat\t2\t" says it is whole only when
-// its one and last "End" line after that counts the "Dir" and "File" lines
-// before it and names its own offset.
+// its one and last "End" line after that counts the "Dir" and "File" lines,
+// and the other entry lines ("Dir8" and "File8"), before it and names its
+// own offset.
 ReferenceModel::Kind MarkedKind(const std::vector<Line>& lines) {
     const Line& last = lines.back();
-    std::size_t dirs = 0, files = 0, ends = 0;
+    std::size_t dirs = 0, files = 0, others = 0, ends = 0;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string kind = Field(lines[i].text, 0);
         dirs += kind == "Dir";
         files += kind == "File";
+        others += kind == "Dir8" || kind == "File8";
         ends += i > 8 && kind == "Info" && Field(lines[i].text, 1) == "End";
     }
     const bool whole = last.ended && ends == 1 && Field(last.text, 0) == "Info" && Field(last.text, 1) == "End" &&
-                       Field(last.text, 2) == std::to_string(dirs) + " " + std::to_string(files) + " 0" &&
+                       Field(last.text, 2) == std::to_string(dirs) + " " + std::to_string(files) + " " + std::to_string(others) &&
                        Field(last.text, 3) == std::to_string(last.offset);
     return whole ? ReferenceModel::Kind::Complete : ReferenceModel::Kind::Incomplete;
 }
@@ -63,14 +65,17 @@ ReferenceModel ReadReference(const std::string& bytes) {
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i].text;
         std::string kind = Field(line, 0);
-        if (kind == "File" || kind == "Dir") {
-            out.entries.push_back((kind == "File" ? "F|" : "D|") + Field(line, 1) + "|" + Field(line, 2) + "|" +
-                                  Field(line, 3));
+        if (kind == "File" || kind == "Dir" || kind == "File8" || kind == "Dir8") {
+            const std::string tag = kind.substr(0, 1) + (kind.back() == '8' ? "8" : "");
+            out.entries.push_back(tag + "|" + Field(line, 1) + "|" + Field(line, 2) + "|" + Field(line, 3));
         } else if (kind == "Info") {
             out.kind = ReferenceModel::Kind::Backup;
             if (Field(line, 1) == "Root") {
                 out.hasRoot = true;
                 out.root = Field(line, 2);
+            } else if (Field(line, 1) == "Root8") {
+                out.hasRoot8 = true;
+                out.root8 = Field(line, 2);
             } else if (Field(line, 1) == "SubDir") {
                 out.subdirsLine = true;
                 out.subdirs = Field(line, 2) == "1";
