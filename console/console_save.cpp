@@ -12,8 +12,6 @@
 
 namespace {
 
-bool IsDriveAlone(const std::wstring& path) { return path.size() == 2 && path[1] == L':'; }
-
 // The root a save records, made as the window makes it: one trailing "\"
 // dropped, a directory that can be entered, "c:" the drive's root and any
 // other path absolute, without a trailing separator.
@@ -26,7 +24,7 @@ bool RootToSave(ConsoleStreams& streams, std::wstring typed, std::string& root) 
         return false;
     }
     std::wstring absolute = typed;
-    if (!IsDriveAlone(typed)) {
+    if (!paths::IsDriveRoot(std::wstring_view(typed))) {
         DWORD needed = GetFullPathNameW(typed.c_str(), 0, nullptr, nullptr);
         std::vector<wchar_t> full(needed + 1, L'\0');
         DWORD length = needed ? GetFullPathNameW(typed.c_str(), needed + 1, full.data(), nullptr) : 0;
@@ -34,7 +32,7 @@ bool RootToSave(ConsoleStreams& streams, std::wstring typed, std::string& root) 
         if (absolute.size() > 2 && absolute.back() == L'\\') absolute.pop_back();
     }
     if (!ToEnginePath(streams, absolute, "Каталог", root)) return false;
-    if (paths::RootComponents(root).empty()) {
+    if (!paths::IsAnsiRoot(root)) {
         ConsoleText problem = Quoted("Имена каталога", absolute.empty() ? typed : absolute);
         problem.Words(" сохранить нельзя: его путь не может служить корнем файла восстановления");
         streams.Problem(problem);

@@ -13,7 +13,14 @@ WriteRules rules;
 
 std::map<std::string, Bytes>& Files() { return files; }
 
-std::string KeyOf(const std::string& path) { return memory_disk::Upper(path); }
+// The disk's own case rule, on the path read in its ANSI code page.
+std::string KeyOf(const std::string& path) {
+    std::wstring wide;
+    memory_disk::ToWide(fs::kAnsiCodePage, path, wide);
+    std::string key;
+    memory_disk::FromWide(fs::kUtf8CodePage, memory_disk::Upper(wide), key);
+    return key;
+}
 
 std::string Read(const std::string& path) {
     auto found = files.find(KeyOf(path));

@@ -118,33 +118,32 @@ RenameJudge::RenameJudge(NameBackup& engine, const RecordedRoot* root)
         for (std::size_t i = 0; i < engine.GetEntryCount(isFile); ++i) {
             const WideEntry entry = Widen(engine.GetEntry(isFile, i));
             ambiguous[isFile][i] = entry.convertible && longNames[keyOf(entry)].size() > 1;
+            // Each directory on its way below the Root, by the entry's names.
+            const std::vector<std::wstring> components = Components(entry.directory);
+            std::wstring relative;
+            for (std::size_t k = rootComponents.size(); entry.convertible && k < components.size(); ++k) {
+                for (unsigned variant = 0; variant < kTemporaryVariants; ++variant)
+                    repairs.emplace(TemporaryName(relative, components[k], variant), components[k]);
+                relative += (relative.empty() ? L"" : L"\\") + components[k];
+            }
         }
     }
 }
 
-bool RenameJudge::IsRepair(const memory_disk::Rename& change, const WideEntry& entry) const {
+bool RenameJudge::IsRepair(const memory_disk::Rename& change) const {
     if (pass != Pass::Spoil || change.fromParent != change.toParent || !ItemAt(change.item).isDirectory) return false;
-    const std::vector<std::wstring> components = Components(entry.directory);
-    std::wstring relative;
-    int at = rootItem;
-    for (std::size_t i = rootComponents.size(); i < components.size() && at != kNone; ++i) {
-        if (at == change.fromParent && components[i] == change.toName) {
-            for (unsigned variant = 0; variant < kTemporaryVariants; ++variant)
-                if (change.fromName == TemporaryName(relative, change.toName, variant)) return true;
-            return false;
-        }
-        at = memory_disk::FindChild(at, components[i]);
-        relative += (relative.empty() ? L"" : L"\\") + components[i];
-    }
+    const auto range = repairs.equal_range(change.fromName);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second == change.toName) return true;
     return false;
 }
 
-std::vector<RenameJudge::NetChange> RenameJudge::ChangesSince(std::size_t first, const WideEntry& entry) const {
+std::vector<RenameJudge::NetChange> RenameJudge::ChangesSince(std::size_t first) const {
     std::vector<NetChange> changes;
     const auto& log = memory_disk::Renames();
     for (std::size_t i = first; i < log.size(); ++i) {
         const memory_disk::Rename& rename = log[i];
-        if (IsRepair(rename, entry)) continue;
+        if (IsRepair(rename)) continue;
         NetChange* change = nullptr;
         for (NetChange& known : changes)
             if (known.item == rename.item) change = &known;
@@ -217,7 +216,7 @@ void RenameJudge::OnRenameResult(const std::string& longName, const std::string&
     if (pass == Pass::Check) Require(firstRename == renamesSeen, "the check renamed something");
     switch (outcome.kind) {
     case Kind::Failed:
-        JudgeFailed(entry, outcome, firstRename);
+        JudgeFailed(outcome, firstRename);
         break;
     case Kind::WouldRename:
         Require(pass == Pass::Check, "a pass that renames reported a planned rename");
@@ -239,8 +238,8 @@ void RenameJudge::OnRenameResult(const std::string& longName, const std::string&
 
 // Nothing moved, or what moved is back; an item is left under a temporary
 // name only as reported, and only when the disk refused its way back.
-void RenameJudge::JudgeFailed(const WideEntry& entry, const RenameOutcome& outcome, std::size_t firstRename) const {
-    for (const NetChange& change : ChangesSince(firstRename, entry)) {
+void RenameJudge::JudgeFailed(const RenameOutcome& outcome, std::size_t firstRename) const {
+    for (const NetChange& change : ChangesSince(firstRename)) {
         Require(change.toParent == change.fromParent, "a failed entry moved an item to another directory");
         if (change.toName == change.fromName) continue;
         std::wstring left;
@@ -254,7 +253,7 @@ void RenameJudge::JudgeFailed(const WideEntry& entry, const RenameOutcome& outco
 }
 
 void RenameJudge::JudgeRenamed(const WideEntry& entry, bool isFile, std::size_t index, std::size_t firstRename) {
-    const std::vector<NetChange> changes = ChangesSince(firstRename, entry);
+    const std::vector<NetChange> changes = ChangesSince(firstRename);
     const int directory = RenamableDirectory(entry, isFile, index);
     Require(directory != kNone, "renamed an entry the rules refuse");
     const bool spoil = pass == Pass::Spoil;

@@ -5,6 +5,7 @@
 // one), nothing else moves or is lost, and a check renames nothing and
 // decides as the restore after it. A broken rule aborts with its reason.
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,17 +57,18 @@ private:
     };
     static WideEntry Widen(const NameEntry& entry);
 
-    // A spoil gives a directory on the entry's way that a killed pass left
-    // under a temporary name its long name back before it goes on.
-    bool IsRepair(const memory_disk::Rename& change, const WideEntry& entry) const;
+    // A spoil gives a directory on an entry's way that a killed pass left
+    // under a temporary name its long name back before it goes on (during
+    // that entry's attempt, whose report may come later, in the retries).
+    bool IsRepair(const memory_disk::Rename& change) const;
     // What happened to each item since a point of the disk's log, but repairs.
     struct NetChange {
         int item;
         int fromParent, toParent;
         std::wstring fromName, toName;
     };
-    std::vector<NetChange> ChangesSince(std::size_t first, const WideEntry& entry) const;
-    void JudgeFailed(const WideEntry& entry, const RenameOutcome& outcome, std::size_t firstRename) const;
+    std::vector<NetChange> ChangesSince(std::size_t first) const;
+    void JudgeFailed(const RenameOutcome& outcome, std::size_t firstRename) const;
     void JudgeRenamed(const WideEntry& entry, bool isFile, std::size_t index, std::size_t firstRename);
     void JudgeAlreadyInPlace(const WideEntry& entry) const;
     // The directory in which the rules let the entry's item be renamed, or none.
@@ -83,6 +85,9 @@ private:
     int rootItem = memory_disk::kNone;  // where the Root really is
     std::vector<memory_disk::Item> original;
     std::vector<bool> ambiguous[2];  // by is-file
+    // The temporary names of the directories on the entries' ways, and the
+    // long names each stands for.
+    std::multimap<std::wstring, std::wstring> repairs;
 
     Pass pass = Pass::Restore;
     std::size_t passStart = 0;    // the rename log's length when the pass began
