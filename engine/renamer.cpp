@@ -1,5 +1,6 @@
 #include "engine/renamer.h"
 
+#include "engine/failure_reason.h"
 #include "engine/name_entry.h"
 #include "engine/path_rules.h"
 #include "engine/temporary_name.h"
@@ -21,16 +22,7 @@ RenameOutcome Failed(Reason reason, unsigned long code = 0) {
     return outcome;
 }
 
-RenameOutcome Failed(const fs::Error& error) {
-    switch (error.kind) {
-    case fs::ErrorKind::NotFound: return Failed(Reason::NotFound, error.code);
-    case fs::ErrorKind::AccessDenied: return Failed(Reason::AccessDenied, error.code);
-    case fs::ErrorKind::InUse: return Failed(Reason::InUse, error.code);
-    case fs::ErrorKind::Exists: return Failed(Reason::NameTaken, error.code);
-    case fs::ErrorKind::Unreachable: return Failed(Reason::Unreachable, error.code);
-    default: return Failed(Reason::SystemError, error.code);
-    }
-}
+RenameOutcome Failed(const fs::Error& error) { return Failed(ReasonOf(error, Reason::SystemError), error.code); }
 
 // The system's codes for listing a missing directory, and a file.
 constexpr unsigned long kPathNotFound = 3, kNotADirectory = 267;
