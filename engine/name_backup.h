@@ -52,6 +52,9 @@ public:
     NameBackup& operator=(const NameBackup&) = delete;
 
     void SetOwner(NameBackupOwner* owner);
+    // Empties the model and forgets what every job found, as Load does before
+    // it reads; also sets the root, the backup path and the subdirectories
+    // back to their defaults, which Load keeps unless its file sets them.
     void Reset();
 
     std::string GetRootDir() const;
@@ -132,6 +135,7 @@ private:
         int dirCount, fileCount;
         bool includeSubdirs;
     };
+    void ClearModel();
     ModelSize SizeNow() const;
     void ShrinkTo(const ModelSize& size);
     bool WriteBackup();
