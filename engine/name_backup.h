@@ -14,7 +14,13 @@
 #include "engine/name_entry.h"
 #include "engine/outcomes.h"
 
-// Receives the engine's progress; implemented by the main dialog.
+// Receives the engine's progress; implemented by the main dialog, the console
+// program and the tests' owners, which override exactly these signatures.
+// A report's arguments are the entry's own strings (or the scanned item's),
+// valid during the call. What the engine's GetReportedIndex and, during
+// OnRenameResult, GetRenameOutcome say holds only during the call too. The
+// main window reads those two, and the entry itself through GetEntry, and
+// ignores most of the arguments.
 class NameBackupOwner {
 public:
     virtual ~NameBackupOwner() = default;
