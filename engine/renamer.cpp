@@ -117,6 +117,8 @@ const Renamer::WideDirectory& Renamer::DirectoryOf(const NameEntry& entry, const
 }
 
 RenameOutcome Renamer::Attempt(const NameEntry& entry, bool isFile, std::size_t index, const RecordedRoot* recorded) {
+    // No directory of the attempts before is held any more.
+    view.ReleaseForgotten();
     current = {isFile, index};
     if (lostLinks.count(current)) return Failed(Reason::Link);
     if (!recorded) return Failed(Reason::OutsideRoot);
@@ -331,8 +333,9 @@ RenameOutcome Renamer::AfterRename(Target target, int index, fs::OpenItem& handl
     if (checkName) {
         fs::Location now;
         if (handle.Locate(now) || !fs::SameLocation(to, now)) {
-            // Nothing of what the view held of the directory can be trusted;
-            // `dir` goes with it.
+            // Nothing of what the view held of the directory can be trusted.
+            // `dir` stays readable until the next attempt, but is no longer
+            // what the view knows of it.
             view.Forget(dir.location);
             return Failed(Reason::NameNotKept);
         }
