@@ -1,0 +1,57 @@
+// Where the open file's tree is now. A tree that was moved or copied (a
+// stick that comes back as another drive, a folder copied to another disk)
+// is restored and checked in the folder the user names; the file's root
+// stays what the directory field shows and what Save scans.
+#include "engine/path_rules.h"
+#include "ui/main_dialog.h"
+#include "win/code_page.h"
+
+namespace {
+
+// The folder as the chooser gave it: a drive's root as "X:\".
+std::string ShownFolder(const std::wstring& folder) {
+    return win::ToShownAnsi(paths::IsDriveRoot(folder) ? folder.substr(0, 2) + L'\\' : folder);
+}
+
+}  // namespace
+
+// "Восстановить в каталог...": the folder is chosen on purpose, so that a
+// copy can be restored while the original is still there.
+void MainDialog::OnRestoreInto() {
+    UpdateData(true);
+    if (!OpenBackupFileFirst() || !ChooseTarget()) return;
+    RestoreOpenFile();
+}
+
+bool MainDialog::FindTreeFirst() {
+    const std::string root = engine.GetRootDir();
+    if (!engine.GetTargetDir().empty() || root.empty() || DirectoryExists(root)) return true;
+    const std::string question = "Каталог '" + root +
+                                 "' из файла восстановления не найден. Выбрать каталог, в котором теперь лежит "
+                                 "дерево?";
+    return Tell(question, MB_YESNO | MB_ICONQUESTION) == IDYES && ChooseTarget();
+}
+
+// The chooser opens at the folder chosen before, or else at the nearest
+// folder of the root that is still there. Cancel keeps the folder as it was.
+bool MainDialog::ChooseTarget() {
+    std::string start = engine.GetTargetDir().empty() ? engine.GetRootDir() : ShownFolder(engine.GetTargetDir());
+    while (!start.empty() && !DirectoryExists(start)) {
+        const std::size_t separator = start.find_last_of('\\');
+        start.erase(separator == std::string::npos ? 0 : separator);
+    }
+    std::string chosen;
+    if (!ChooseDirectory(ChooserStartPath(start), chosen)) return false;
+    engine.SetTargetDir(win::FromCodePage(chosen, CP_ACP));
+    ShowStatusLine(TargetLineText());
+    return true;
+}
+
+std::string MainDialog::InTargetText() const {
+    const std::wstring& target = engine.GetTargetDir();
+    return target.empty() ? std::string() : " в каталоге '" + ShownFolder(target) + "'";
+}
+
+std::string MainDialog::TargetLineText() const {
+    return "Восстановление в каталог '" + ShownFolder(engine.GetTargetDir()) + "'";
+}
