@@ -23,16 +23,33 @@ void ConsoleTree::Spoil() const {
     REQUIRE_FALSE(HasLongNames());
 }
 
-bool ConsoleTree::HasLongNames() const {
-    return support::ExistsByName(root + "\\Long Folder Name") &&
-           support::ExistsByName(root + "\\Long Folder Name\\Another Long File.txt") &&
-           support::ExistsByName(root + "\\Отчёт за год.txt");
+bool ConsoleTree::HasLongNames(const std::string& at) const {
+    return support::ExistsByName(at + "\\Long Folder Name") &&
+           support::ExistsByName(at + "\\Long Folder Name\\Another Long File.txt") &&
+           support::ExistsByName(at + "\\Отчёт за год.txt");
 }
 
-std::string ConsoleTree::SpoiledCyrillicFile() const {
-    for (const WIN32_FIND_DATAA& item : support::ListDirectory(root))
+std::string ConsoleTree::SpoiledCyrillicFile(const std::string& at) const {
+    for (const WIN32_FIND_DATAA& item : support::ListDirectory(at))
         if (std::string(item.cFileName).find('~') != std::string::npos && !(item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            return root + "\\" + item.cFileName;
+            return at + "\\" + item.cFileName;
     FAIL("the spoiled Cyrillic file is not there");
     return {};
 }
+
+namespace {
+
+void CopyFolder(const std::string& from, const std::string& to) {
+    REQUIRE(CreateDirectoryA(to.c_str(), nullptr));
+    for (const WIN32_FIND_DATAA& item : support::ListDirectory(from)) {
+        const std::string source = from + "\\" + item.cFileName, copy = to + "\\" + item.cFileName;
+        if (item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            CopyFolder(source, copy);
+        else
+            REQUIRE(CopyFileA(source.c_str(), copy.c_str(), TRUE));
+    }
+}
+
+}  // namespace
+
+void ConsoleTree::CopyTo(const std::string& to) const { CopyFolder(root, to); }
