@@ -119,9 +119,12 @@ private:
     // when the user would not say.
     bool FindTreeFirst();
     bool ChooseTarget();
-    // " в каталоге '...'" when a target folder is chosen, else empty.
-    std::string InTargetText() const;
+    // "<before> в каталоге '<folder>'<after>" when a folder is chosen, else
+    // "<before><after>"; "Восстановление в каталог '<folder>'". Each fits the
+    // bottom label.
+    std::string InTargetLine(const std::string& before, const std::string& after) const;
     std::string TargetLineText() const;
+    std::string FolderLine(const std::string& before, const std::string& after) const;
     // A backup file chosen in the open or the save dialog, as the engine's
     // path; false when cancelled or refused (the user was told why).
     bool AskBackupFile(bool open, std::string& path);

@@ -171,14 +171,15 @@ void MainDialog::RestoreOpenFile() {
     resultList.Clear();
     EnableInputs(false);
     RunEngine([&] { engine.Restore(); }, true);
-    const std::string listed = "В списке указаны файлы (каталоги), восстановить которые" + InTargetText() + " не удалось";
+    const char* listed = "В списке указаны файлы (каталоги), восстановить которые";
     if (engine.WasStopped()) {
-        ShowStatusLine(EndText(Job::Restore, true) + ". " + listed);
+        ShowStatusLine(InTargetLine(EndText(Job::Restore, true) + ". " + listed, " не удалось"));
         TellEnd(EndText(Job::Restore, true));
         return;
     }
     // The list holds only what failed.
-    ShowStatusLine(resultList.RowCount() == 0 ? "Все файлы и каталоги восстановлены" + InTargetText() : listed);
+    ShowStatusLine(resultList.RowCount() == 0 ? InTargetLine("Все файлы и каталоги восстановлены", "")
+                                              : InTargetLine(listed, " не удалось"));
     TellEnd(EndText(Job::Restore, false));
 }
 
@@ -197,9 +198,8 @@ void MainDialog::RunCheck() {
     checking = false;
     ShowStatusText(CountersText(Counters::Checked));
     const bool stopped = engine.WasStopped();
-    const std::string listed =
-        "В списке указаны файлы (каталоги), восстановить которые" + InTargetText() + " не удалось бы";
-    ShowStatusLine(stopped ? EndText(Job::Check, true) + ". " + listed : listed);
+    const std::string listed = "В списке указаны файлы (каталоги), восстановить которые";
+    ShowStatusLine(InTargetLine(stopped ? EndText(Job::Check, true) + ". " + listed : listed, " не удалось бы"));
     TellEnd(EndText(Job::Check, stopped));
 }
 

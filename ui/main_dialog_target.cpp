@@ -2,6 +2,8 @@
 // stick that comes back as another drive, a folder copied to another disk)
 // is restored and checked in the folder the user names; the file's root
 // stays what the directory field shows and what Save scans.
+#include <shlwapi.h>
+
 #include "engine/path_rules.h"
 #include "ui/main_dialog.h"
 #include "win/code_page.h"
@@ -47,11 +49,32 @@ bool MainDialog::ChooseTarget() {
     return true;
 }
 
-std::string MainDialog::InTargetText() const {
-    const std::wstring& target = engine.GetTargetDir();
-    return target.empty() ? std::string() : " в каталоге '" + ShownFolder(target) + "'";
+std::string MainDialog::InTargetLine(const std::string& before, const std::string& after) const {
+    if (engine.GetTargetDir().empty()) return before + after;
+    return FolderLine(before + " в каталоге '", "'" + after);
 }
 
-std::string MainDialog::TargetLineText() const {
-    return "Восстановление в каталог '" + ShownFolder(engine.GetTargetDir()) + "'";
+std::string MainDialog::TargetLineText() const { return FolderLine("Восстановление в каталог '", "'"); }
+
+// The bottom label holds one line: a folder whose path would not fit is
+// shortened in the middle ("C:\users\...\moved tree"), its last name kept.
+std::string MainDialog::FolderLine(const std::string& before, const std::string& after) const {
+    std::string folder = ShownFolder(engine.GetTargetDir());
+    const HWND label = statusLineLabel.Handle();
+    if (!label || folder.size() >= MAX_PATH) return before + folder + after;
+    HDC dc = GetDC(label);
+    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    // A space more, so that the line does not break at the label's edge.
+    const std::string rest = before + after + " ";
+    SIZE restSize{};
+    GetTextExtentPoint32A(dc, rest.data(), static_cast<int>(rest.size()), &restSize);
+    RECT client{};
+    GetClientRect(label, &client);
+    char fitted[MAX_PATH] = "";
+    lstrcpynA(fitted, folder.c_str(), MAX_PATH);
+    const int room = client.right - restSize.cx;
+    if (room > 0 && PathCompactPathA(dc, fitted, static_cast<UINT>(room))) folder = fitted;
+    SelectObject(dc, oldFont);
+    ReleaseDC(label, dc);
+    return before + folder + after;
 }

@@ -28,20 +28,39 @@ Names NamesIn(const std::string& dir) {
     return names;
 }
 
-void CopyTree(const std::string& from, const std::string& to) {
-    REQUIRE(CreateDirectoryA(to.c_str(), nullptr));
-    for (const WIN32_FIND_DATAA& item : support::ListDirectory(from)) {
-        const std::string source = from + "\\" + item.cFileName, copy = to + "\\" + item.cFileName;
-        if (item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            CopyTree(source, copy);
-        else
-            REQUIRE(CopyFileA(source.c_str(), copy.c_str(), TRUE));
-    }
-}
-
 std::string RootQuestion(const std::string& root) {
     return "Каталог '" + root + "' из файла восстановления не найден. Выбрать каталог, в котором теперь лежит дерево?";
 }
+
+// The bottom line names the folder between `before` and `after`, whole or
+// shortened in the middle with its last name kept, and fits its label.
+void CheckFolderLine(const MainDialog& dialog, const std::string& before, const std::string& folder,
+                     const std::string& after) {
+    const std::string line = ItemText(dialog, IDC_STATUS_LINE);
+    CAPTURE(line);
+    REQUIRE(line.size() > before.size() + after.size());
+    CHECK(line.compare(0, before.size(), before) == 0);
+    CHECK(line.compare(line.size() - after.size(), after.size(), after) == 0);
+    const std::string shown = line.substr(before.size(), line.size() - before.size() - after.size());
+    const std::string last = folder.substr(folder.find_last_of('\\'));
+    const bool shortened = shown.find("...") != std::string::npos && shown.size() > last.size() &&
+                           shown.compare(shown.size() - last.size(), last.size(), last) == 0;
+    CHECK((shown == folder || shortened));
+    HWND label = GetDlgItem(dialog.Handle(), IDC_STATUS_LINE);
+    HDC dc = GetDC(label);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32A(dc, line.data(), static_cast<int>(line.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    RECT client{};
+    GetClientRect(label, &client);
+    CHECK(size.cx <= client.right);
+}
+
+const std::string kFailedIn = "В списке указаны файлы (каталоги), восстановить которые в каталоге '";
+const std::string kAllRestoredIn = std::string(kAllRestored) + " в каталоге '";
+const std::string kChosen = "Восстановление в каталог '";
 
 // The sample tree saved at `saved` and spoiled there by a window of its own.
 struct SpoiledTree {
@@ -88,7 +107,7 @@ TEST_CASE("a moved tree: Restore asks where it is now and restores it there") {
     CHECK_FALSE(tree.folder.Exists("tree"));
     CHECK(ListRows(dialog).empty());
     CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 1 (из 1) каталогов и 2 (из 2) файлов, уже на месте 0");
-    CHECK(ItemText(dialog, IDC_STATUS_LINE) == std::string(kAllRestored) + " в каталоге '" + moved + "'");
+    CheckFolderLine(dialog, kAllRestoredIn, moved, "'");
     // The field still names the file's root, which a save would scan.
     CHECK(ItemText(dialog, IDC_DIRECTORY) == tree.saved);
     CHECK_FALSE(IsItemEnabled(dialog, IDC_DIRECTORY));
@@ -100,8 +119,7 @@ TEST_CASE("a moved tree: Restore asks where it is now and restores it there") {
         CHECK(dialog.chooserOpened == 1);
         CHECK(ItemText(dialog, IDC_STATUS_TEXT) ==
               "Будет восстановлено 0 каталогов и 0 файлов, уже на месте 3, не удастся 0");
-        CHECK(ItemText(dialog, IDC_STATUS_LINE) ==
-              "В списке указаны файлы (каталоги), восстановить которые в каталоге '" + moved + "' не удалось бы");
+        CheckFolderLine(dialog, kFailedIn, moved, "' не удалось бы");
         dialog.messages.clear();
         Command(dialog, IDC_RESTORE);
         CHECK(dialog.MessageTexts() == std::vector<std::string>{kConfirmRestore, kRestored});
@@ -145,8 +163,7 @@ TEST_CASE("a moved tree: the failures listed and the counters are what the new p
     CHECK(rows[0].reason == "не найден");
     CHECK(rows[0].image == kFileFailed);
     CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Восстановлено 1 (из 1) каталогов и 1 (из 2) файлов, уже на месте 0");
-    CHECK(ItemText(dialog, IDC_STATUS_LINE) ==
-          "В списке указаны файлы (каталоги), восстановить которые в каталоге '" + moved + "' не удалось");
+    CheckFolderLine(dialog, kFailedIn, moved, "' не удалось");
     Names expected = tree.intact;
     expected.erase("Отчёт за год.txt");
     CHECK(NamesIn(moved) == expected);
@@ -186,7 +203,7 @@ TEST_CASE("a root that is gone: No, or no folder chosen, renames nothing") {
 TEST_CASE("\"Восстановить в каталог...\" restores a copy while the original stays as it is") {
     SpoiledTree tree;
     const std::string copy = tree.folder / "copied tree";
-    CopyTree(tree.saved, copy);
+    REQUIRE(support::CopyTree(tree.saved, copy));
     TestMainDialog dialog;
     REQUIRE(dialog.Create());
     dialog.filesToOpen = {tree.backup};
@@ -200,7 +217,7 @@ TEST_CASE("\"Восстановить в каталог...\" restores a copy whi
         CHECK(dialog.chooserStarts == std::vector<std::string>{tree.saved});
         CHECK(NamesIn(copy) == tree.intact);
         CHECK(NamesIn(tree.saved) == tree.spoiled);
-        CHECK(ItemText(dialog, IDC_STATUS_LINE) == std::string(kAllRestored) + " в каталоге '" + copy + "'");
+        CheckFolderLine(dialog, kAllRestoredIn, copy, "'");
     }
     SUBCASE("declined: the folder is chosen and shown, nothing is renamed, and Restore then works there") {
         Command(dialog, IDC_LOAD);
@@ -209,7 +226,7 @@ TEST_CASE("\"Восстановить в каталог...\" restores a copy whi
         dialog.answers = {IDNO};
         Command(dialog, IDM_RESTORE_INTO);
         CHECK(dialog.MessageTexts() == std::vector<std::string>{kConfirmRestore});
-        CHECK(ItemText(dialog, IDC_STATUS_LINE) == "Восстановление в каталог '" + copy + "'");
+        CheckFolderLine(dialog, kChosen, copy, "'");
         CHECK(NamesIn(copy) == tree.spoiled);
         Command(dialog, IDC_RESTORE);
         CHECK(NamesIn(copy) == tree.intact);
@@ -240,7 +257,7 @@ TEST_CASE("Save with a folder chosen for restores scans the directory field's fo
     SetDirectory(dialog, saved);
     dialog.filesToSave = {backup};
     Command(dialog, IDC_SAVE);
-    CopyTree(saved, copy);
+    REQUIRE(support::CopyTree(saved, copy));
     folder.MakeFile("tree\\Only At The Root.txt");
     folder.MakeFile("copied tree\\Only In The Copy.txt");
     dialog.chosenDirectories = {copy};
