@@ -37,19 +37,4 @@ std::string ConsoleTree::SpoiledCyrillicFile(const std::string& at) const {
     return {};
 }
 
-namespace {
-
-void CopyFolder(const std::string& from, const std::string& to) {
-    REQUIRE(CreateDirectoryA(to.c_str(), nullptr));
-    for (const WIN32_FIND_DATAA& item : support::ListDirectory(from)) {
-        const std::string source = from + "\\" + item.cFileName, copy = to + "\\" + item.cFileName;
-        if (item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            CopyFolder(source, copy);
-        else
-            REQUIRE(CopyFileA(source.c_str(), copy.c_str(), TRUE));
-    }
-}
-
-}  // namespace
-
-void ConsoleTree::CopyTo(const std::string& to) const { CopyFolder(root, to); }
+void ConsoleTree::CopyTo(const std::string& to) const { REQUIRE(support::CopyTree(root, to)); }
