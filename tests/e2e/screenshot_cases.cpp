@@ -144,7 +144,9 @@ void ShootMovedTree(WindowDriver& driver, const Shots& shots, const Work& work) 
           "restore where the tree is now, got: " + driver.LastBoxText());
     shots.Take(driver.Main(), "after-restore-elsewhere");
     const std::string line = driver.Text(kStatusLine);
-    Check(line.find(" в каталоге '" + moved + "'") != std::string::npos, "the bottom line names the folder: " + line);
+    // The path may be shortened in its middle to fit; its last name stays.
+    Check(line.find(" в каталоге '") != std::string::npos && line.find("\\moved tree'") != std::string::npos,
+          "the bottom line names the folder: " + line);
     Check(MoveFileA(moved.c_str(), work.tree.c_str()) != FALSE, "the tree moved back");
 }
 
