@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # A trial of the engine and of the console program on a copy of a real tree
 # that nobody here made:
-#   scripts/real-tree-trial.sh SOURCE [BUILD_DIR]
+#   [TRIAL_NAME=NAME] [TRIAL_EXTRAS=1] scripts/real-tree-trial.sh SOURCE [BUILD_DIR]
 # Copies SOURCE (links kept) to BUILD/trials/NAME/tree beside a folder
-# outside/ that holds a sentinel file. The oracle is cmd's "dir /x /a" under
+# outside/ that holds a sentinel file (NAME: the source's own name unless
+# given). With TRIAL_EXTRAS=1 the copy also gets what real trees seldom
+# hold (scripts/trial-extras.sh): file and folder links to inside, to
+# outside and to the same path on another drive letter, and names that
+# differ only in case. The oracle is cmd's "dir /x /a" under
 # Wine of every real directory of the copy, taken before the save and after
 # the save, the spoil and the restore of each run.
 # 1. tree_trial.exe saves, spoils, loads, checks, restores and checks again,
@@ -36,18 +40,21 @@ build=$(cd "$build" && pwd -P)
 oracle_py="$root/tests/tools/tree_oracle.py"
 
 started=$(date +%s)
-name=$(basename "$source_tree")
+name=${TRIAL_NAME:-$(basename "$source_tree")}
 sandbox="$build/trials/$name"
 out="$build/trials/$name.results"
+# The session first: it makes the prefix, where the extras add a drive.
+"$root/scripts/wine-session.sh" start "$build" >/dev/null
+trap '"$root/scripts/wine-session.sh" stop "$build"; [[ ${TRIAL_EXTRAS:-0} != 1 ]] ||
+    "$root/scripts/trial-extras.sh" remove "$sandbox" "$build/wine/prefix"' EXIT
 rm -rf "$sandbox" "$out"
 mkdir -p "$sandbox/outside" "$out"
 cp -a "$source_tree" "$sandbox/tree"
 echo "beside the tree" >"$sandbox/outside/Sentinel Beside The Tree.txt"
+[[ ${TRIAL_EXTRAS:-0} != 1 ]] || "$root/scripts/trial-extras.sh" make "$sandbox" "$build/wine/prefix"
 python3 "$oracle_py" state "$sandbox" >"$out/state.before"
 python3 "$oracle_py" link-targets "$sandbox" >"$out/link-targets.before"
 
-"$root/scripts/wine-session.sh" start "$build" >/dev/null
-trap '"$root/scripts/wine-session.sh" stop "$build"' EXIT
 source "$root/scripts/wine-env.sh" "$build"
 use_session_display
 win() { wine_env winepath -w "$1" 2>/dev/null; }
@@ -138,7 +145,7 @@ for stage in saved spoiled restored; do
 $(value "oracle mismatches" "$out/oracle-$stage.txt") mismatches"
 done
 for pass in spoil check-spoiled restore check-restored; do row "$pass" "$(joined "$pass")"; done
-row "hidden links" "$(value "hidden links") (restore: a link, check on the spoiled tree: not found)"
+row "hidden links" "$(value "hidden links" | grep . || echo 0) (restore: a link, check on the spoiled tree: not found)"
 for step in save check restore; do row "console $step" "$(tr -d '\r' <"$out/console-$step.txt" | grep -v $'\t' | paste -sd'/' -)"; done
 row "console codes" "save ${console_rc[0]:-?}, check ${console_rc[1]:-?}, restore ${console_rc[2]:-?}"
 row discrepancies "trial ${trial_faults:-?}, oracle $oracle_faults, console $console_faults, disk $disk_changes, \
