@@ -439,13 +439,26 @@ def numbers(text):
 
 
 def engine_lines(report, prefix):
-    """Paths below the tree of the trial report's lines that start so."""
-    paths = collections.Counter()
+    """Path below the tree -> outcome ("Failed/Link") of the trial report's
+    failure lines that start so."""
+    paths = {}
     with open(report, encoding="utf-8", errors="surrogateescape") as file:
         for line in file:
             if line.startswith(prefix) and " tree\\" in line:
-                paths[unescape_report(line.rstrip("\n").split(" tree\\", 1)[1])] += 1
+                head, path = line.rstrip("\n").split(" tree\\", 1)
+                paths[unescape_report(path)] = head[len(prefix):].split(" ")[0]
     return paths
+
+
+def same_reasons(mine, engine):
+    """Each of the engine's outcomes has one text of the console's, and each
+    text one outcome: the pairs that break this."""
+    texts, outcomes = collections.defaultdict(set), collections.defaultdict(set)
+    for path in set(mine) & set(engine):
+        texts[engine[path]].add(mine[path])
+        outcomes[mine[path]].add(engine[path])
+    return sorted("%s: %s" % (outcome, ", ".join(sorted(t))) for outcome, t in texts.items() if len(t) > 1) + \
+        sorted("%s: %s" % (text, ", ".join(sorted(o))) for text, o in outcomes.items() if len(o) > 1)
 
 
 def console(wintree, report, renamed_path, save, check, restore):
@@ -486,12 +499,13 @@ def console(wintree, report, renamed_path, save, check, restore):
             problems.append("check: foresaw %s, the restore says %s with %d failure lines" %
                             (check_totals[0], restore_totals[0], len(restored)))
     for what, lines, prefix in (("check", checked, "failed: check-spoiled "), ("restore", restored, "failed: restore ")):
-        mine = collections.Counter(below(item) for item in lines)
+        mine = {below(item): reason for item, reason in lines.items()}
         engine = engine_lines(report, prefix)
-        if mine != engine:
+        if set(mine) != set(engine):
             problems.append("%s: %d failure lines, the engine's trial had %d; first apart: %s" %
-                            (what, sum(mine.values()), sum(engine.values()),
-                             shown(", ".join(sorted((mine - engine) + (engine - mine))[:3]))))
+                            (what, len(mine), len(engine), shown(", ".join(sorted(set(mine) ^ set(engine))[:3]))))
+        for pair in same_reasons(mine, engine):
+            problems.append("%s: reasons disagree: %s" % (what, pair))
     print("console save: " + " / ".join(saved_totals))
     print("console check: " + " / ".join(check_totals))
     print("console restore: " + " / ".join(restore_totals))
