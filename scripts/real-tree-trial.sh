@@ -145,7 +145,7 @@ for stage in saved spoiled restored; do
 $(value "oracle mismatches" "$out/oracle-$stage.txt") mismatches"
 done
 for pass in spoil check-spoiled restore check-restored; do row "$pass" "$(joined "$pass")"; done
-row "hidden links" "$(value "hidden links" | grep . || echo 0) (restore: a link, check on the spoiled tree: not found)"
+row "hidden links" "$(value "hidden links" | grep . || echo 0) (check on the spoiled tree: not found; restore: a link or in place)"
 for step in save check restore; do row "console $step" "$(tr -d '\r' <"$out/console-$step.txt" | grep -v $'\t' | paste -sd'/' -)"; done
 row "console codes" "save ${console_rc[0]:-?}, check ${console_rc[1]:-?}, restore ${console_rc[2]:-?}"
 row discrepancies "trial ${trial_faults:-?}, oracle $oracle_faults, console $console_faults, disk $disk_changes, \
@@ -153,11 +153,18 @@ link targets $target_changes"
 row "time" "${seconds} s ($timing)"
 row results "$out"
 
+# Sums of the report's "PASS KIND OUTCOME: N" lines whose outcome matches.
+total() { sed -n "s|^$1 [a-z]* $2: \([0-9]*\)$|\1|p" "$report" | awk '{ sum += $1 } END { print sum + 0 }'; }
 summary="$build/trials/summary.tsv"
-[[ -f "$summary" ]] || printf 'tree\titems\trecorded\ttrial\toracle\tconsole\tdisk\tseconds\n' >"$summary"
-printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$((${dirs:-0} + ${files:-0}))" \
-    "$(($(value "recorded dirs") + $(value "recorded files")))" "${trial_faults:-?}" "$oracle_faults" \
-    "$console_faults" "$((disk_changes + target_changes))" "$seconds" >>"$summary"
+[[ -f "$summary" ]] ||
+    printf 'tree\titems\tsaved\tnot saved\tspoiled\trestored\tin place\tfailed\thidden links\toracle\ttrial\tconsole\tdisk\tseconds\n' \
+        >"$summary"
+printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$((${dirs:-0} + ${files:-0}))" \
+    "$(($(value "recorded dirs") + $(value "recorded files")))" "$(joined "not saved")" "$(total spoil Renamed)" \
+    "$(total restore Renamed)" "$(total restore AlreadyInPlace)" \
+    "$(total restore 'Failed/[A-Za-z]*') ($(joined restore | tr ',' '\n' | grep Failed | paste -sd, - | sed 's/^$/none/'))" \
+    "$(value "hidden links" | grep . || echo 0)" "$oracle_faults" "${trial_faults:-?}" "$console_faults" \
+    "$((disk_changes + target_changes))" "$seconds" >>"$summary"
 
 [[ $trial_rc -eq 0 && $oracle_faults -eq 0 && $console_faults -eq 0 && $disk_changes -eq 0 && \
     $target_changes -eq 0 ]]

@@ -35,11 +35,15 @@ bool IsTemporaryName(const std::wstring& name) {
 }
 
 // Wine lists no link whose target is missing: on a spoiled tree a check
-// cannot see a file link whose target's directory bears its short name,
-// and the restore, once it has renamed that directory back, finds the link.
+// cannot see a file link whose target (or a directory on its way) bears its
+// short name, and the restore, once it has given the target its long name
+// back, finds the link: as a link, or in the first sweep as an item that
+// bears its long name.
 bool HiddenLink(const RenameOutcome& check, const RenameOutcome& restore, const SnapshotItem& saved) {
-    return check.kind == Kind::Failed && check.reason == Reason::NotFound && restore.kind == Kind::Failed &&
-           restore.reason == Reason::Link && saved.kind == SnapshotItem::Kind::FileLink;
+    const bool found = restore.kind == Kind::AlreadyInPlace ||
+                       (restore.kind == Kind::Failed && restore.reason == Reason::Link);
+    return check.kind == Kind::Failed && check.reason == Reason::NotFound && found &&
+           saved.kind == SnapshotItem::Kind::FileLink;
 }
 
 // "Failed/InUse (code 32)".
