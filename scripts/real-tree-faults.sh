@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Faults on a copy of a real tree that nobody here made:
-#   [KILL_SEED=N] scripts/real-tree-faults.sh SOURCE [BUILD_DIR] [KILLS]
+#   [KILL_SEED=N] [TRIAL_NAME=NAME] [TRIAL_EXTRAS=1] scripts/real-tree-faults.sh SOURCE [BUILD_DIR] [KILLS]
+# TRIAL_EXTRAS=1 adds links and case-only names to the copy, as for
+# scripts/real-tree-trial.sh.
 # 1. Kills: a spoil, and then a restore of the spoiled tree, are each killed
 #    (kill -9 of the Windows program) KILLS times (default 20) at random
 #    points; every kill is followed by one restore with the same backup file,
@@ -37,6 +39,7 @@ drive="$build/wine/prefix/dosdevices/r:"
 cleanup() {
     if mountpoint -q "$disk" 2>/dev/null; then umount "$disk" || true; fi
     if [[ -L "$drive" ]]; then rm -f "$drive"; fi
+    [[ ${TRIAL_EXTRAS:-0} != 1 ]] || "$root/scripts/trial-extras.sh" remove "$work" "$build/wine/prefix"
     "$root/scripts/wine-session.sh" stop "$build"
 }
 "$root/scripts/wine-session.sh" start "$build" >/dev/null
@@ -46,6 +49,7 @@ use_session_display
 rm -rf "$work" "$out"
 mkdir -p "$work" "$out"
 cp -a "$source_tree" "$work/tree"
+[[ ${TRIAL_EXTRAS:-0} != 1 ]] || "$root/scripts/trial-extras.sh" make "$work" "$build/wine/prefix"
 
 driver() { wine_env wine "$build/tests/engine/pass_driver.exe" "$@" </dev/null; }
 console() { wine_env wine "$build/console/tolvaanc.exe" "$@" </dev/null; }
@@ -68,13 +72,16 @@ tree=$(win "$work/tree")
 backup=$(win "$work/tree.bkp")
 snapshot >"$out/before"
 driver save "$tree" "$backup" >"$out/save.txt" || true
-start=$(now_ms)
-driver spoil "$backup" >/dev/null || true
-spoil_ms=$(($(now_ms) - start))
+# How long a pass renames: from its "renaming" to its end.
+timed_pass() {
+    local started=0
+    while IFS= read -r line; do [[ $started -ne 0 || $line != renaming* ]] || started=$(now_ms); done \
+        < <(driver "$1" "$backup" || true)
+    echo $(($(now_ms) - started))
+}
+spoil_ms=$(timed_pass spoil)
 snapshot >"$out/spoiled"
-start=$(now_ms)
-driver restore "$backup" >"$out/restore.txt" || true
-restore_ms=$(($(now_ms) - start))
+restore_ms=$(timed_pass restore)
 if ! snapshot | cmp -s - "$out/before"; then
     echo "a restore after a whole spoil differs from the saved tree"
     diff <(snapshot) "$out/before" | head -20
