@@ -526,30 +526,17 @@ def engine_counts(report):
     return counts
 
 
+COMMANDS = {"state": state, "link-targets": link_targets, "oracle": oracle, "compare": compare,
+            "expected": compare_expected, "same": compare_same, "names": names, "renamed": renamed,
+            "console": console}
+
+
 def main(argv):
     sys.stdout.reconfigure(errors="backslashreplace")
     command, args = argv[1], argv[2:]
-    if command == "state":
-        state(*args)
-    elif command == "link-targets":
-        link_targets(*args)
-    elif command == "oracle":
-        oracle(*args)
-    elif command == "compare":
-        return compare(*args)
-    elif command == "expected":
-        return compare_expected(*args)
-    elif command == "same":
-        return compare_same(*args)
-    elif command == "names":
-        names(*args)
-    elif command == "renamed":
-        return renamed(*args)
-    elif command == "console":
-        return console(*args)
-    else:
+    if command not in COMMANDS:
         sys.exit("unknown command " + command)
-    return 0
+    return COMMANDS[command](*args) or 0
 
 
 if __name__ == "__main__":
