@@ -18,8 +18,9 @@ LoadStatus StatusOf(SaveMarks::Verdict verdict) {
     switch (verdict) {
     case SaveMarks::Verdict::Complete: return LoadStatus::CompleteBackup;
     case SaveMarks::Verdict::Incomplete: return LoadStatus::IncompleteBackup;
-    default: return LoadStatus::Backup;
+    case SaveMarks::Verdict::Unmarked: return LoadStatus::Backup;
     }
+    return LoadStatus::Backup;
 }
 
 }  // namespace
