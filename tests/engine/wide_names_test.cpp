@@ -5,6 +5,7 @@
 #include <doctest.h>
 
 #include "fixture.h"
+#include "names_tree.h"
 #include "win/code_page.h"
 
 using namespace fixture;
@@ -103,30 +104,31 @@ TEST_CASE("entries in UTF-8 lines are spoiled, checked and restored by every rul
     const std::wstring top = Wide(LinuxTree("wide-names"));
     const std::wstring tree = top + L"\\tree";
     const auto before = Snapshot(LinuxTree("wide-names"));
-    const std::wstring unicodeDir = L"\u00dcn\u00efc\u00f6d\u00e9 dir long";
-    const std::wstring escapingDir = L"up\uff3c..\uff3c..\uff3coutside long folder";
-    std::string lines = Line8("Dir", tree, unicodeDir) + Line8("Dir", tree, escapingDir) +
-                        Line8("Dir", tree, L"up\uff3c..\uff3c..");
-    for (const wchar_t* name : {L"caf\u00e9 au lait.txt", L"\u0141\u00f3d\u017a city.txt", L"\uff02quoted\uff02 long.txt",
-                                L"slash\uff0fname long.txt", L"colon\uff1aname long.txt",
-                                L"\u6587\u4ef6 long name.txt", L"\U0001F600 smile long.txt"})
-        lines += Line8("File", tree, name);
-    lines += Line8("File", tree + L"\\" + unicodeDir, L"Inside Unicode Dir.txt");
-    lines += Line8("File", tree + L"\\" + escapingDir, L"Inside Escaping Folder.txt");
+    // Every name of the tree the code page cannot hold, in UTF-8 lines.
+    std::string lines;
+    std::size_t dirs = 0, files = 0;
+    for (const support::NamesTreeEntry& e : support::NamesTreeEntries()) {
+        if (!e.utf8) continue;
+        std::wstring below, name;
+        REQUIRE(fs::ToWide(fs::kUtf8CodePage, e.below, below));
+        REQUIRE(fs::ToWide(fs::kUtf8CodePage, e.longName, name));
+        lines += Line8(e.isFile ? "File" : "Dir", tree + below, name);
+        ++(e.isFile ? files : dirs);
+    }
     // A control character stays refused, in UTF-8 as in ANSI.
     lines += "File8\tbell\x07name long.txt\tBELL~1.TXT\t" + Utf8(tree) + "\n";
     // The ANSI root names no folder: the root in UTF-8 stands in for it.
-    TempDir files;
-    WriteFile(files / "wide.bkp", "Info\t\t\t\nInfo\tRoot\tC:\\nowhere\t\nInfo\tRoot8\t" + Utf8(tree) + "\t\n" + lines);
+    TempDir out;
+    WriteFile(out / "wide.bkp", "Info\t\t\t\nInfo\tRoot\tC:\\nowhere\t\nInfo\tRoot8\t" + Utf8(tree) + "\t\n" + lines);
     ObservedEngine observed;
-    observed.Load(files / "wide.bkp");
-    REQUIRE(observed.engine.GetEntryCount(false) == 3);
-    REQUIRE(observed.engine.GetEntryCount(true) == 10);
+    observed.Load(out / "wide.bkp");
+    REQUIRE(observed.engine.GetEntryCount(false) == dirs);
+    REQUIRE(observed.engine.GetEntryCount(true) == files + 1);
     CHECK(observed.engine.GetEntry(true, 0).utf8);
     CHECK(observed.engine.GetEntry(false, 0).utf8);
 
     const Renames spoil = RunOn(observed, &NameBackup::Spoil);
-    REQUIRE(spoil.outcomes.size() == 13);
+    REQUIRE(spoil.outcomes.size() == dirs + files + 1);
     int renamed = 0;
     for (std::size_t i = 0; i < spoil.outcomes.size(); ++i) {
         CAPTURE(spoil.texts[i]);
@@ -136,7 +138,7 @@ TEST_CASE("entries in UTF-8 lines are spoiled, checked and restored by every rul
             CHECK(spoil.outcomes[i].kind == Kind::Renamed);
         renamed += spoil.outcomes[i].kind == Kind::Renamed;
     }
-    CHECK(renamed == 12);
+    CHECK(renamed == static_cast<int>(dirs + files));
     const auto spoiled = Snapshot(LinuxTree("wide-names"));
     CHECK(spoiled != before);
 

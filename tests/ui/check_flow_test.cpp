@@ -7,6 +7,7 @@
 
 #include "main_window_fixture.h"
 #include "linux_trees.h"
+#include "names_tree.h"
 #include "program_texts.h"
 
 namespace {
@@ -102,15 +103,17 @@ TEST_CASE("a save of names the code page cannot hold records them; names that ho
     SetDirectory(dialog, tree);
     dialog.filesToSave = {folder / "names.bkp"};
     Command(dialog, IDC_SAVE);
-    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Сохранено 3 каталогов и 11 файлов, не сохранено 2");
+    const std::vector<std::string> expected = support::NamesTreeControlNames();
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Сохранено " + std::to_string(support::NamesTreeCount(false)) +
+                                                   " каталогов и " + std::to_string(support::NamesTreeCount(true)) +
+                                                   " файлов, не сохранено " + std::to_string(expected.size()));
 
-    const char* const expected[] = {"tab\tname long.txt", "line\nFile\tForged Name.txt\tFORGED.TXT\tC:\\ long.txt"};
     const std::vector<ListRow> rows = ListRows(dialog);
-    int notSavedRows = 0;
+    std::size_t notSavedRows = 0;
     for (const ListRow& row : rows) notSavedRows += row.reason.empty() ? 0 : 1;
-    CHECK(notSavedRows == static_cast<int>(std::size(expected)));
-    for (const char* name : expected) {
-        CAPTURE(std::string(name));
+    CHECK(notSavedRows == expected.size());
+    for (const std::string& name : expected) {
+        CAPTURE(name);
         const auto row = std::find_if(rows.begin(), rows.end(), [&](const ListRow& r) { return r.longName == name; });
         REQUIRE(row != rows.end());
         CHECK(row->reason == "управляющий символ");
@@ -119,12 +122,13 @@ TEST_CASE("a save of names the code page cannot hold records them; names that ho
 
     // The file holds exactly the names the status counts, and nothing forged.
     const std::string bytes = folder.ReadFile("names.bkp");
-    CHECK(bytes.find("File\t" + std::string(255, 'L') + "\t") != std::string::npos);
-    CHECK(bytes.find("File\tPlain Long Name.txt\t") != std::string::npos);
+    for (const support::NamesTreeEntry& entry : support::NamesTreeEntries())
+        if (!entry.utf8)
+            CHECK(bytes.find((entry.isFile ? "\nFile\t" : "\nDir\t") + entry.longName + "\t") != std::string::npos);
     CHECK(bytes.find("Forged") == std::string::npos);
-    int entryLines = 0;
+    std::size_t entryLines = 0;
     for (std::size_t at = 0; (at = bytes.find('\n', at)) != std::string::npos; ++at)
         for (const char* kind : {"Dir\t", "File\t", "Dir8\t", "File8\t"})
             if (bytes.compare(at + 1, std::strlen(kind), kind) == 0) ++entryLines;
-    CHECK(entryLines == 14);
+    CHECK(entryLines == support::NamesTreeEntries().size());
 }
