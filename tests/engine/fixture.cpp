@@ -173,6 +173,14 @@ std::ostream& operator<<(std::ostream& out, const SaveNames& names) {
     return out;
 }
 
+SaveNames SavedWithOlderCopy(const std::string& tree, const std::string& file) {
+    ObservedEngine first;
+    first.Save(tree, file, true);
+    REQUIRE(first.engine.GetSaveInPlace());
+    WriteFile(file + ".bak", "an older copy\n");
+    return NamesBeside(file);
+}
+
 SaveNames Untouched(const SaveNames& before) { return {before.file, before.kept, "<missing>", "<missing>"}; }
 
 LoadedFile LoadedFileAt(const std::string& path) {

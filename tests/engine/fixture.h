@@ -66,6 +66,9 @@ struct SaveNames {
     }
 };
 SaveNames NamesBeside(const std::string& backup);
+// A complete save of `tree` into `file`, then an older copy written as its
+// ".bak": the names that a save which does not finish must leave as they are.
+SaveNames SavedWithOlderCopy(const std::string& tree, const std::string& file);
 // How a failed check shows them: each name's size and first bytes.
 std::ostream& operator<<(std::ostream& out, const SaveNames& names);
 // The names as a save that did not finish must leave them: as they were,

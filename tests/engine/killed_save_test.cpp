@@ -42,10 +42,7 @@ TEST_CASE("saves killed part-way, twice in a row, leave the file and its .bak; t
     TempDir tree, out;
     MakeLongNamedFiles(tree.Path(), 1500);
     const std::string file = out / "killed.bkp";
-    ObservedEngine complete;
-    complete.Save(tree.Path(), file, true);
-    WriteFile(file + ".bak", "an older copy\n");
-    const SaveNames before = NamesBeside(file);
+    const SaveNames before = SavedWithOlderCopy(tree.Path(), file);
     WriteFile(tree / "One More Long File Name.txt", "x");
 
     for (int at : {1000, 20}) {

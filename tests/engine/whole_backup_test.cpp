@@ -72,10 +72,7 @@ TEST_CASE("a save that fails at any byte leaves the file and its .bak exactly as
     // More than one 64 KiB piece of lines.
     MakeLongNamedFiles(tree.Path(), 900);
     const std::string file = out / "names.bkp";
-    ObservedEngine first;
-    first.Save(tree.Path(), file, true);
-    WriteFile(file + ".bak", "an older copy\n");
-    const SaveNames before = NamesBeside(file);
+    const SaveNames before = SavedWithOlderCopy(tree.Path(), file);
     const LoadedFile loadedBefore = LoadOf(file);
     REQUIRE(loadedBefore.status == LoadStatus::CompleteBackup);
 
@@ -152,11 +149,8 @@ TEST_CASE("a save that cannot put its file in place leaves both names as they we
     TempDir tree, out;
     MakeLongNamedFiles(tree.Path(), 3);
     const std::string file = out / "held.bkp";
-    ObservedEngine first;
-    first.Save(tree.Path(), file, true);
-    WriteFile(file + ".bak", "an older copy\n");
+    const SaveNames before = SavedWithOlderCopy(tree.Path(), file);
     WriteFile(tree / "One More Long File Name.txt", "x");
-    const SaveNames before = NamesBeside(file);
     // (A read-only file cannot be made here: Wine runs as root, which
     // ignores permissions.)
     struct Case {
@@ -306,11 +300,7 @@ TEST_CASE("a full disk: a save that does not fit changes nothing, one that fits 
     TempDir small, large;
     MakeLongNamedFiles(small.Path(), 150);  // about 14 KiB of lines
     MakeLongNamedFiles(large.Path(), 1200);  // about 110 KiB: more than the disk
-    ObservedEngine previous;
-    previous.Save(small.Path(), file, true);
-    REQUIRE(previous.engine.GetSaveInPlace());
-    WriteFile(file + ".bak", "an older copy\n");
-    const SaveNames before = NamesBeside(file);
+    const SaveNames before = SavedWithOlderCopy(small.Path(), file);
 
     SUBCASE("a save larger than the room left") {
         ObservedEngine observed;
