@@ -118,9 +118,10 @@ LRESULT OffscreenListPaint::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
     return DefaultProc(message, wParam, lParam);
 }
 
-// The list's own erasing leaves the background to its buffered paint, so
-// the update region is drawn whole here; a bitmap that cannot be had means
-// a paint straight onto the window.
+// A list view that buffers its paint leaves WM_ERASEBKGND alone, and given
+// a device context it draws its rows without their background: the update
+// region gets the list's background colour first. A bitmap that cannot be
+// had means a paint straight onto the window.
 void OffscreenListPaint::Paint() {
     PAINTSTRUCT paint{};
     HDC screen = BeginPaint(hwnd, &paint);
