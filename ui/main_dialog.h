@@ -90,6 +90,7 @@ protected:
     void OnLoad();
     void OnRestore();
     void OnCheck();
+    void OnRestoreInto();
     void OnNew();
     void OnSaveList();
     void OnBrowse();
@@ -109,9 +110,21 @@ private:
     bool DirectoryToSave(std::string& root);
     void ShowSaveTakenBack(bool firstSave);
     void RunRestore();
+    void RestoreOpenFile();
     void RunSpoil();
     void RunCheck();
     bool OpenBackupFileFirst();
+    // Where the open file's tree is now (main_dialog_target.cpp): a root
+    // that is gone makes Restore and Check ask for the folder first; false
+    // when the user would not say.
+    bool FindTreeFirst();
+    bool ChooseTarget();
+    // "<before> в каталоге '<folder>'<after>" when a folder is chosen, else
+    // "<before><after>"; "Восстановление в каталог '<folder>'". Each fits the
+    // bottom label.
+    std::string InTargetLine(const std::string& before, const std::string& after) const;
+    std::string TargetLineText() const;
+    std::string FolderLine(const std::string& before, const std::string& after) const;
     // A backup file chosen in the open or the save dialog, as the engine's
     // path; false when cancelled or refused (the user was told why).
     bool AskBackupFile(bool open, std::string& path);

@@ -81,8 +81,11 @@ void MainDialog::OnScanFinished() {
     if (!engine.GetSaveInPlace()) return;
     for (std::size_t i = 0; i < engine.GetNotSavedCount(); ++i) resultList.AddNotSavedRow(i, engine.GetNotSaved(i));
     ShowStatusText(CountersText(Counters::Saved));
-    if (!engine.GetKeptCopyPath().empty())
-        ShowStatusLine("Прежний файл сохранён как '" + engine.GetKeptCopyPath() + "'");
+    // A folder chosen for restores stays chosen: the line says so again.
+    std::string line;
+    if (!engine.GetKeptCopyPath().empty()) line = "Прежний файл сохранён как '" + engine.GetKeptCopyPath() + "'";
+    if (!engine.GetTargetDir().empty()) line += (line.empty() ? "" : ". ") + TargetLineText();
+    if (!line.empty()) ShowStatusLine(line);
     TellEnd(EndText(Job::Save, false));
 }
 
