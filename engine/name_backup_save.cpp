@@ -5,6 +5,7 @@
 
 #include "engine/backup_line.h"
 #include "engine/date_time_stamps.h"
+#include "engine/failure_reason.h"
 #include "engine/name_backup.h"
 #include "engine/path_rules.h"
 
@@ -39,16 +40,6 @@ Reason RefusalOf(const fs::ListedItem& item, const AnsiNames& names) {
         return Reason::UnsafeName;
     if (item.isLink) return Reason::Link;
     return Reason::None;
-}
-
-Reason ReasonOf(const fs::Error& error) {
-    switch (error.kind) {
-    case fs::ErrorKind::NotFound: return Reason::NotFound;
-    case fs::ErrorKind::AccessDenied: return Reason::AccessDenied;
-    case fs::ErrorKind::InUse: return Reason::InUse;
-    case fs::ErrorKind::Unreachable: return Reason::Unreachable;
-    default: return Reason::Unreadable;
-    }
 }
 
 }  // namespace
@@ -177,7 +168,8 @@ void NameBackup::EnterLevel(std::vector<ScanLevel>& levels, const std::string& d
     fs::ToWide(fs::kAnsiCodePage, dir, wide);
     auto listing = std::make_unique<fs::DirectoryListing>(wide);
     if (!listing->IsOpen()) {
-        NotSaved(ItemKind::Directory, parent, name, "", ReasonOf(listing->OpenError()), listing->OpenError().code);
+        NotSaved(ItemKind::Directory, parent, name, "", ReasonOf(listing->OpenError(), Reason::Unreadable),
+                 listing->OpenError().code);
         return;
     }
     levels.push_back(ScanLevel{dir, std::move(listing)});

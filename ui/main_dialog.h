@@ -169,6 +169,9 @@ private:
     void ShowItemStatus();
     void ComposeLabelTexts();
     void ShowScanned(const std::string& fullPath, bool recorded, bool isFile);
+    // Empties the result list and zeroes the restore counters, for a new job
+    // or a new file.
+    void ClearResults();
     std::string CountersText(Counters counters) const;
 
     kit::IconButton loadButton;
