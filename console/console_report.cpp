@@ -7,8 +7,9 @@
 
 namespace {
 
-// The item's path is its directory and its long name; an item without a
-// name (a root that could not be listed) is its directory.
+// The item's path is its directory and its long name, in the encoding of
+// its entry or row; an item without a name (a root that could not be
+// listed) is its directory.
 template <class Text>
 Text ItemPath(const Text& directory, const Text& name) {
     return name.empty() ? directory : paths::Join(directory, name);
@@ -21,7 +22,8 @@ Text ItemPath(const Text& directory, const Text& name) {
 void ConsoleReport::OnScanFinished() {
     for (std::size_t i = 0; i < engine.GetNotSavedCount(); ++i) {
         const NotSavedItem& item = engine.GetNotSaved(i);
-        streams.Report(FailureLine(item.reason, item.systemCode, "").Name(ItemPath(item.directory, item.longName)));
+        streams.Report(
+            FailureLine(item.reason, item.systemCode, "").Name(ItemPath(item.directory, item.longName), item.utf8));
     }
 }
 
@@ -36,7 +38,7 @@ void ConsoleReport::OnRenameResult(const std::string&, const std::string&, const
         if (PathInTarget(entry, inTarget))
             line.Name(inTarget);
         else
-            line.Name(ItemPath(entry.directory, entry.longName));
+            line.Name(ItemPath(entry.directory, entry.longName), entry.utf8);
         streams.Report(line);
     }
     stop.KeepStopping();
@@ -55,9 +57,9 @@ ConsoleText ConsoleReport::FailureLine(Reason reason, unsigned long code, const 
 // An entry outside the root was refused and is named as the file names it.
 bool ConsoleReport::PathInTarget(const NameEntry& entry, std::wstring& path) const {
     const std::wstring& target = engine.GetTargetDir();
-    std::wstring root, directory, name;
-    if (target.empty() || !fs::ToWide(fs::kAnsiCodePage, engine.GetRootDir(), root) ||
-        !fs::ToWide(CodePageOf(entry), entry.directory, directory) ||
+    const std::wstring root = engine.GetRootDirWide();
+    std::wstring directory, name;
+    if (target.empty() || !fs::ToWide(CodePageOf(entry), entry.directory, directory) ||
         !fs::ToWide(CodePageOf(entry), entry.longName, name))
         return false;
     const std::vector<std::wstring_view> rootParts = paths::RootComponents(root);

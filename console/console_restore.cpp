@@ -10,8 +10,8 @@ namespace {
 
 // A file that does not exist, cannot be read or is no backup file gives
 // nothing to check or restore; one cut short or damaged gives what it holds.
-bool LoadBackupFile(ConsoleStreams& streams, NameBackup& engine, const std::string& file, const std::wstring& typed) {
-    engine.SetBackupPath(file);
+bool LoadBackupFile(ConsoleStreams& streams, NameBackup& engine, const std::wstring& typed) {
+    engine.SetBackupPath(typed);
     engine.Load();
     switch (engine.GetLoadStatus()) {
     case LoadStatus::Backup:
@@ -34,14 +34,12 @@ bool LoadBackupFile(ConsoleStreams& streams, NameBackup& engine, const std::stri
 ExitCode RunRename(const Arguments& arguments, ConsoleStreams& streams) {
     const bool check = arguments.command == Command::Check;
     const Job job = check ? Job::Check : Job::Restore;
-    std::string file;
-    if (!ToEnginePath(streams, arguments.backupFile, "Файл восстановления", file)) return kCouldNotRun;
     const std::wstring& target = arguments.directory;
     if (!target.empty() && !CanEnter(target))
         return Refuse(streams, Quoted("Каталог, в котором теперь лежит дерево, не найден или недоступен:", target));
     ConsoleEngine console(streams);
     NameBackup& engine = console.engine;
-    if (!LoadBackupFile(streams, engine, file, arguments.backupFile)) return kCouldNotRun;
+    if (!LoadBackupFile(streams, engine, arguments.backupFile)) return kCouldNotRun;
     engine.SetTargetDir(target);
     const bool stoppedBefore = console.stop.Pressed();
     if (stoppedBefore) {

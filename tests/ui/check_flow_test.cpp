@@ -2,6 +2,7 @@
 #include <doctest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "main_window_fixture.h"
@@ -72,7 +73,8 @@ TEST_CASE("Ctrl+T runs the check, and the menu names it") {
 TEST_CASE("what a save could not record is listed after it, with the reason, and counted") {
     TempFolder folder;
     MakeSampleTree(folder);
-    const std::wstring wide = std::wstring(folder.Path().begin(), folder.Path().end()) + L"\\tree\\caf\u00e9 long name.txt";
+    // A device name: only the long-path form makes it a file.
+    const std::wstring wide = L"\\\\?\\" + std::wstring(folder.Path().begin(), folder.Path().end()) + L"\\tree\\nul.txt";
     HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     REQUIRE(file != INVALID_HANDLE_VALUE);
     CloseHandle(file);
@@ -84,15 +86,15 @@ TEST_CASE("what a save could not record is listed after it, with the reason, and
     CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Сохранено 1 каталогов и 2 файлов, не сохранено 1");
     std::vector<ListRow> rows = ListRows(dialog);
     REQUIRE(rows.size() == 4);
-    CHECK(rows[0].longName == "caf? long name.txt");
+    CHECK(rows[0].longName == "nul.txt");
     CHECK(rows[0].directory == folder / "tree");
-    CHECK(rows[0].reason == "имя вне кодовой страницы");
+    CHECK(rows[0].reason == "недопустимое имя");
     CHECK(rows[0].image == kFileFailed);
     for (std::size_t i = 1; i < rows.size(); ++i) CHECK(rows[i].reason.empty());
-    CHECK(folder.ReadFile("names.bkp").find("caf") == std::string::npos);
+    CHECK(folder.ReadFile("names.bkp").find("nul.txt") == std::string::npos);
 }
 
-TEST_CASE("a save of names the code page cannot hold, or that hold control characters, lists each with its reason") {
+TEST_CASE("a save of names the code page cannot hold records them; names that hold control characters are listed with the reason") {
     const std::string tree = support::LinuxTree("names") + "\\tree";
     TempFolder folder;
     TestMainDialog dialog;
@@ -100,48 +102,29 @@ TEST_CASE("a save of names the code page cannot hold, or that hold control chara
     SetDirectory(dialog, tree);
     dialog.filesToSave = {folder / "names.bkp"};
     Command(dialog, IDC_SAVE);
-    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Сохранено 0 каталогов и 2 файлов, не сохранено 12");
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Сохранено 3 каталогов и 11 файлов, не сохранено 2");
 
-    struct NotSaved {
-        const char* shownAs;  // how the code page shows the name
-        bool isFile;
-        const char* reason;
-    };
-    const char kOutside[] = "имя вне кодовой страницы";
-    const char kControl[] = "управляющий символ";
-    const NotSaved expected[] = {
-        {"caf? au lait.txt", true, kOutside},
-        {"??d? city.txt", true, kOutside},
-        {"?quoted? long.txt", true, kOutside},
-        {"slash?name long.txt", true, kOutside},
-        {"colon?name long.txt", true, kOutside},
-        {"?? long name.txt", true, kOutside},
-        {"?? smile long.txt", true, kOutside},
-        {"tab\tname long.txt", true, kControl},
-        {"line\nFile\tForged Name.txt\tFORGED.TXT\tC:\\ long.txt", true, kControl},
-        {"?n?c?d? dir long", false, kOutside},
-        {"up?..?..?outside long folder", false, kOutside},
-        {"up?..?..", false, kOutside},
-    };
+    const char* const expected[] = {"tab\tname long.txt", "line\nFile\tForged Name.txt\tFORGED.TXT\tC:\\ long.txt"};
     const std::vector<ListRow> rows = ListRows(dialog);
     int notSavedRows = 0;
     for (const ListRow& row : rows) notSavedRows += row.reason.empty() ? 0 : 1;
     CHECK(notSavedRows == static_cast<int>(std::size(expected)));
-    for (const NotSaved& item : expected) {
-        CAPTURE(std::string(item.shownAs));
-        const auto row = std::find_if(rows.begin(), rows.end(), [&](const ListRow& r) { return r.longName == item.shownAs; });
+    for (const char* name : expected) {
+        CAPTURE(std::string(name));
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const ListRow& r) { return r.longName == name; });
         REQUIRE(row != rows.end());
-        CHECK(row->reason == item.reason);
-        CHECK(row->image == (item.isFile ? kFileFailed : kDirectoryFailed));
+        CHECK(row->reason == "управляющий символ");
+        CHECK(row->image == kFileFailed);
     }
 
-    // The file holds exactly the two names the status counts, and nothing forged.
+    // The file holds exactly the names the status counts, and nothing forged.
     const std::string bytes = folder.ReadFile("names.bkp");
     CHECK(bytes.find("File\t" + std::string(255, 'L') + "\t") != std::string::npos);
     CHECK(bytes.find("File\tPlain Long Name.txt\t") != std::string::npos);
     CHECK(bytes.find("Forged") == std::string::npos);
     int entryLines = 0;
     for (std::size_t at = 0; (at = bytes.find('\n', at)) != std::string::npos; ++at)
-        if (bytes.compare(at + 1, 4, "Dir\t") == 0 || bytes.compare(at + 1, 5, "File\t") == 0) ++entryLines;
-    CHECK(entryLines == 2);
+        for (const char* kind : {"Dir\t", "File\t", "Dir8\t", "File8\t"})
+            if (bytes.compare(at + 1, std::strlen(kind), kind) == 0) ++entryLines;
+    CHECK(entryLines == 14);
 }
