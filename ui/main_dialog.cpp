@@ -53,7 +53,7 @@ const win::MessageHandler<MainDialog> MainDialog::messageMap[] = {
     win::OnCommand(IDC_SUBDIRECTORIES, &MainDialog::OnSubdirectoriesClicked),
     win::OnCommand(IDM_HELP, &MainDialog::OnShowHelp),
     win::OnHelpKey(&MainDialog::OnHelpKey),
-    win::OnNotify(IDC_RESULT_LIST, LVN_GETDISPINFOA, &MainDialog::OnGetDisplayInfo),
+    win::OnNotify(IDC_RESULT_LIST, LVN_GETDISPINFOW, &MainDialog::OnGetDisplayInfo),
     win::OnNotify(IDC_RESULT_LIST, NM_CUSTOMDRAW, &MainDialog::OnListCustomDraw),
     win::OnNotify(IDC_RESULT_LIST, NM_SETFOCUS, &MainDialog::OnListFocusChanged),
     win::OnNotify(IDC_RESULT_LIST, NM_KILLFOCUS, &MainDialog::OnListFocusChanged),
@@ -224,7 +224,7 @@ LRESULT MainDialog::OnColumnClick(NMHDR* header) {
 }
 
 LRESULT MainDialog::OnGetDisplayInfo(NMHDR* header) {
-    resultList.AnswerDisplayInfo(*reinterpret_cast<NMLVDISPINFOA*>(header));
+    resultList.AnswerDisplayInfo(*reinterpret_cast<NMLVDISPINFOW*>(header));
     return 0;
 }
 

@@ -149,13 +149,18 @@ private:
     // Which counters the "Статус" label is to show once it is shown.
     enum class Counters { None, Saved, Loaded, Restored, Checked };
 
-    void ShowLabelText(const win::StaticText& label, const std::string& text) const;
-    void ShowStatusLine(std::string text);
-    void ShowStatusText(std::string text);
+    // The labels' texts are wide: the bottom label may name an entry the
+    // code page lacks. ANSI texts are shown as the ANSI API would.
+    void ShowLabelText(const win::StaticText& label, const std::wstring& text) const;
+    void ShowStatusLine(const std::string& text);
+    void ShowStatusLine(std::wstring text);
+    void ShowStatusText(const std::string& text);
     // The item and counters last reported, shown now unless a command holds them.
     void ShowItemStatus();
     void ComposeLabelTexts();
     void ShowScanned(const std::string& fullPath, bool recorded, bool isFile);
+    // The code page of the entry the engine reports.
+    unsigned ReportedCodePage(bool isFile) const;
     std::string CountersText(Counters counters) const;
 
     kit::IconButton loadButton;
@@ -168,9 +173,9 @@ private:
     win::StaticText statusLineLabel;
     win::Edit directoryEdit;
     std::string directoryPath = "c:\\";
-    std::string statusLine;
+    std::wstring statusLine;
     int includeSubdirectories = 1;
-    std::string statusText;
+    std::wstring statusText;
     ProgramEngine engine{[this](const std::string& text) { Tell(text, MB_OK | MB_ICONERROR); }};
     HICON appIcon = nullptr;
     bool backupFileOpen = false;

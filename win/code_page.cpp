@@ -42,6 +42,19 @@ std::wstring FromCodePage(const std::string& bytes, UINT codePage) {
     return wide;
 }
 
+// Most texts fit and go straight into the buffer.
+void CopyAsWide(const std::string& bytes, UINT codePage, wchar_t* buffer, int room) {
+    if (room <= 0) return;
+    const int size = static_cast<int>(bytes.size());
+    // A room of 0 would ask for the length instead of converting.
+    const int length = size == 0 || room == 1 ? 0 : MultiByteToWideChar(codePage, 0, bytes.data(), size, buffer, room - 1);
+    if (length > 0 || size == 0 || room == 1) {
+        buffer[length] = L'\0';
+        return;
+    }
+    lstrcpynW(buffer, FromCodePage(bytes, codePage).c_str(), room);
+}
+
 std::string ToUtf8(const std::wstring& wide) {
     if (wide.empty()) return {};
     const int size = static_cast<int>(wide.size());

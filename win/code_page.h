@@ -19,6 +19,9 @@ std::string ToShownAnsi(const std::wstring& wide);
 // Bytes of the code page as wide text; and wide text as UTF-8.
 std::wstring FromCodePage(const std::string& bytes, UINT codePage);
 std::string ToUtf8(const std::wstring& wide);
+// The same into a buffer of `room` characters, cut to fit and ended by a
+// NUL: a list view's request for a cell's text.
+void CopyAsWide(const std::string& bytes, UINT codePage, wchar_t* buffer, int room);
 
 // A window's text as it is, without the ANSI conversion.
 std::wstring WideText(HWND window);

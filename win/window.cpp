@@ -1,5 +1,7 @@
 #include "win/window.h"
 
+#include "win/code_page.h"
+
 namespace win {
 
 std::string Window::GetText() const {
@@ -10,5 +12,7 @@ std::string Window::GetText() const {
     text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
     return text;
 }
+
+std::wstring Window::GetWideText() const { return WideText(hwnd); }
 
 }  // namespace win

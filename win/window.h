@@ -29,6 +29,9 @@ public:
 
     std::string GetText() const;
     void SetText(const std::string& text) const { SetWindowTextA(hwnd, text.c_str()); }
+    // The same without the ANSI conversion: names the code page lacks too.
+    std::wstring GetWideText() const;
+    void SetText(const std::wstring& text) const { SetWindowTextW(hwnd, text.c_str()); }
 
     // Whether the control takes the user's input; a control that means
     // something else by it says so in its own.

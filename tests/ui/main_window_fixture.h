@@ -113,6 +113,16 @@ struct ListRow {
     }
 };
 std::vector<ListRow> ListRows(const MainDialog& dialog);
+// The same read wide: the list's texts exactly, whatever the code page holds.
+struct WideRow {
+    std::wstring shortName, longName, directory, reason;
+    bool operator==(const WideRow& other) const {
+        return shortName == other.shortName && longName == other.longName && directory == other.directory &&
+               reason == other.reason;
+    }
+};
+std::vector<WideRow> WideListRows(const MainDialog& dialog);
+std::wstring WideItemText(const MainDialog& dialog, int id);
 // A click on a column's header, as the mouse makes it; and the header's arrow.
 void ClickHeader(const MainDialog& dialog, int column);
 win::SortMark SortMarkOf(const MainDialog& dialog, int column);

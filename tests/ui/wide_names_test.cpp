@@ -1,0 +1,128 @@
+// Names the code page cannot hold, kept in a backup file's UTF-8 lines,
+// through the real window: the list, the labels and the counters show them
+// exactly, and a header click orders them by what the list shows.
+#include <doctest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "main_window_fixture.h"
+#include "win/code_page.h"
+
+namespace {
+
+std::wstring Wide(const std::string& bytes, UINT codePage) { return win::FromCodePage(bytes, codePage); }
+
+// One entry of the file, its fields in UTF-8 (a Dir8 or File8 line) or in
+// the code page (a Dir or File line).
+struct Entry {
+    bool isFile, utf8;
+    std::string longName, shortName, directory;
+
+    std::string Line() const {
+        const char* kind = isFile ? (utf8 ? "File8" : "File") : (utf8 ? "Dir8" : "Dir");
+        return std::string(kind) + "\t" + longName + "\t" + shortName + "\t" + directory + "\n";
+    }
+    WideRow Shown(const std::wstring& reason = {}) const {
+        const UINT codePage = utf8 ? CP_UTF8 : CP_ACP;
+        return {Wide(shortName, codePage), Wide(longName, codePage), Wide(directory, codePage), reason};
+    }
+};
+
+// Kazakh, Georgian, an emoji, Polish and Chinese beside the code page's own
+// names; and the same two bytes D0 B0 as UTF-8 ("а") and as Windows-1251
+// ("Р°"), which are other texts.
+const std::vector<Entry> kEntries = {
+    {false, true, u8"Қазақ тілі", u8"ҚАЗАҚ~1", "c:\\Data"},
+    {true, true, u8"ქართული ენა.txt", "KART~1.TXT", u8"c:\\Data\\Қазақ тілі"},
+    {true, true, u8"😀 smile.txt", "SMILE~1.TXT", "c:\\Data"},
+    {false, true, u8"中文", "ZHONG~1", "c:\\Data"},
+    {true, false, "Отчёт.txt", "OTCH~1.TXT", "c:\\Data"},
+    {true, true, u8"а.txt", "A~1.TXT", u8"c:\\Data\\中文"},
+    {true, false, "\xD0\xB0.txt", "RA~1.TXT", "c:\\Data\\Б"},
+    {true, true, u8"Łódź.txt", u8"ŁÓDŹ~1.TXT", u8"c:\\Data\\中文"},
+};
+
+std::string BackupFile() {
+    std::string bytes = "Info\t\t\t\nInfo\tRoot\tc:\\Data\t\nInfo\tSubDir\t1\t\n";
+    for (const Entry& entry : kEntries) bytes += entry.Line();
+    return bytes;
+}
+
+std::vector<WideRow> NewestFirst() {
+    std::vector<WideRow> rows;
+    for (auto entry = kEntries.rbegin(); entry != kEntries.rend(); ++entry) rows.push_back(entry->Shown());
+    return rows;
+}
+
+// Sorted as lstrcmpW orders the column's texts; equal texts keep their order.
+std::vector<WideRow> SortedByColumn(std::vector<WideRow> rows, int column, bool ascending) {
+    auto text = [column](const WideRow& row) -> const std::wstring& {
+        return column == 0 ? row.shortName : column == 1 ? row.longName : row.directory;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const WideRow& a, const WideRow& b) {
+        const int order = lstrcmpW(text(a).c_str(), text(b).c_str());
+        return ascending ? order < 0 : order > 0;
+    });
+    return rows;
+}
+
+void Load(TestMainDialog& dialog, const TempFolder& folder) {
+    folder.MakeFile("wide.bkp", BackupFile());
+    dialog.filesToOpen = {folder / "wide.bkp"};
+    Command(dialog, IDC_LOAD);
+}
+
+}  // namespace
+
+TEST_CASE("entries kept in UTF-8 show exactly in the list, the bottom label and the counters") {
+    TempFolder folder;
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    Load(dialog, folder);
+    CHECK(WideListRows(dialog) == NewestFirst());
+    CHECK(WideItemText(dialog, IDC_STATUS_TEXT) == L"Загружено 2 каталогов и 6 файлов");
+    const std::wstring lastLoaded = L"Файл: 'Łódź.txt'";
+    CHECK(WideItemText(dialog, IDC_STATUS_LINE) == lastLoaded);
+    // The ANSI read of the same list has "?" where the code page lacks a
+    // character, never another letter.
+    CHECK(ListRows(dialog)[0].longName == "??d?.txt");
+
+    SUBCASE("a check lists every one of them with its reason") {
+        Command(dialog, IDM_CHECK);  // nothing of c:\Data is there
+        std::vector<WideRow> rows = WideListRows(dialog);
+        REQUIRE(rows.size() == kEntries.size());
+        const auto ansiRow = std::find_if(rows.begin(), rows.end(),
+                                          [](const WideRow& row) { return row.longName == L"Отчёт.txt"; });
+        REQUIRE(ansiRow != rows.end());
+        const std::wstring reason = ansiRow->reason;
+        CHECK_FALSE(reason.empty());
+        std::vector<WideRow> expected;
+        for (const Entry& entry : kEntries) expected.push_back(entry.Shown(reason));
+        auto byNames = [](const WideRow& a, const WideRow& b) {
+            return a.directory + L"\\" + a.longName < b.directory + L"\\" + b.longName;
+        };
+        std::sort(rows.begin(), rows.end(), byNames);
+        std::sort(expected.begin(), expected.end(), byNames);
+        CHECK(rows == expected);
+    }
+}
+
+TEST_CASE("a header click orders entries kept in UTF-8 and in the code page by the texts the list shows") {
+    TempFolder folder;
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    Load(dialog, folder);
+    const struct Click {
+        int column;
+        bool ascending;
+    } clicks[] = {{0, true}, {0, false}, {1, true}, {1, false}, {2, true}, {2, false}};
+    for (const Click& click : clicks) {
+        CAPTURE(click.column);
+        CAPTURE(click.ascending);
+        const std::vector<WideRow> expected = SortedByColumn(WideListRows(dialog), click.column, click.ascending);
+        ClickHeader(dialog, click.column);
+        CHECK(WideListRows(dialog) == expected);
+    }
+}
