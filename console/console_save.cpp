@@ -41,7 +41,7 @@ bool RootToSave(ConsoleStreams& streams, std::wstring typed, std::string& root) 
     return true;
 }
 
-bool IsEmptyFile(const std::string& file) {
+bool IsEmptyFile(const std::wstring& file) {
     fs::ReadOnlyFile opened;
     return !opened.Open(file) && opened.Length() == 0;
 }
@@ -49,7 +49,7 @@ bool IsEmptyFile(const std::string& file) {
 // A save replaces the file at its path: only a backup file, or an empty
 // file, which loses nothing.
 bool MayReplace(ConsoleStreams& streams, const std::string& file, const std::wstring& typed) {
-    if (!fs::FileExists(file)) return true;
+    if (!fs::FileExists(typed)) return true;
     NameBackup probe;
     probe.SetBackupPath(file);
     probe.Load();
@@ -60,7 +60,7 @@ bool MayReplace(ConsoleStreams& streams, const std::string& file, const std::wst
     case LoadStatus::IncompleteBackup: return true;
     case LoadStatus::Unreadable: streams.Problem(Quoted("Не удалось прочитать файл", typed)); return false;
     case LoadStatus::NotBackup:
-        if (IsEmptyFile(file)) return true;
+        if (IsEmptyFile(typed)) return true;
         break;
     }
     ConsoleText problem = Quoted("Файл", typed);

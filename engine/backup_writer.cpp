@@ -12,14 +12,21 @@ namespace {
 constexpr std::size_t kPieceSize = 64 * 1024;
 constexpr std::size_t kCopyBlock = 1 << 20;
 
-std::string FileNameOf(const std::string& path) {
-    std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+std::wstring FileNameOf(const std::wstring& path) {
+    std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// A path as a message names it.
+std::string Shown(const std::wstring& path) {
+    std::string text;
+    fs::FromWide(fs::kAnsiCodePage, path, text);
+    return text;
 }
 
 // Whether a file holds an entry line a load would read. Reads only as far as
 // the first one.
-bool HoldsEntries(const std::string& path) {
+bool HoldsEntries(const std::wstring& path) {
     fs::ReadOnlyFile file;
     if (file.Open(path)) return true;  // cannot tell: treat it as precious
     SaveMarks marks;
@@ -33,7 +40,7 @@ bool HoldsEntries(const std::string& path) {
 }
 
 // A flushed copy of the file at `from`, written through `target`.
-fs::Error CopyFile(const std::string& from, const std::string& to, fs::WriteFile& target, bool& readShort) {
+fs::Error CopyFile(const std::wstring& from, const std::wstring& to, fs::WriteFile& target, bool& readShort) {
     fs::ReadOnlyFile source;
     if (fs::Error error = source.Open(from)) return error;
     if (fs::Error error = target.Create(to)) return error;
@@ -65,12 +72,12 @@ BackupWriter::~BackupWriter() {
     }
 }
 
-bool BackupWriter::Begin(const std::string& chosen, FileMaker maker) {
+bool BackupWriter::Begin(const std::wstring& chosen, FileMaker maker) {
     Discard();
     path = chosen;
-    newPath = path + ".~new";
-    keptPath = path + ".~bak";
-    copyPath = path + ".bak";
+    newPath = path + L".~new";
+    keptPath = path + L".~bak";
+    copyPath = path + L".bak";
     makeFile = std::move(maker);
     buffer.clear();
     written = 0;
@@ -116,7 +123,7 @@ bool BackupWriter::PutInPlace() {
     file.reset();
     if (!KeepPrevious()) return false;
     if (fs::Error error = fs::MoveReplacing(newPath, path))
-        return Fail("Не удалось заменить файл '" + path + "': " + fs::DescribeError(error.code));
+        return Fail("Не удалось заменить файл '" + Shown(path) + "': " + fs::DescribeError(error.code));
     newFileMade = false;
     return !keptFileMade || PutKeptCopyInPlace();
 }
@@ -135,7 +142,7 @@ bool BackupWriter::KeepPrevious() {
         kept.reset();
         if (error) {
             fs::Remove(keptPath);
-            return Fail("Не удалось сохранить прежний файл как '" + copyPath +
+            return Fail("Не удалось сохранить прежний файл как '" + Shown(copyPath) +
                         "': " + (readShort ? std::string("он прочитан не полностью.") : fs::DescribeError(error.code)));
         }
     }
@@ -153,7 +160,7 @@ bool BackupWriter::PutKeptCopyInPlace() {
     // The previous file takes its own name back, and the save fails with it.
     const bool putBack = !fs::MoveReplacing(keptPath, path);
     if (putBack)
-        return Fail("Не удалось сохранить прежний файл как '" + copyPath + "': " + fs::DescribeError(error.code));
+        return Fail("Не удалось сохранить прежний файл как '" + Shown(copyPath) + "': " + fs::DescribeError(error.code));
     // Not even that: the new file stays, and the previous one under the name
     // it was kept under.
     keptCopy = keptPath;

@@ -26,7 +26,7 @@ public:
 
     // Starts a save to `path` in a new file made through `makeFile`. False
     // when nothing can be written.
-    bool Begin(const std::string& path, FileMaker makeFile);
+    bool Begin(const std::wstring& path, FileMaker makeFile);
     // Lines are gathered and written in large pieces: nothing is visible
     // before the file is in place. False once a write has failed.
     bool WriteLine(std::string_view kind, std::string_view longName, std::string_view shortName,
@@ -40,12 +40,13 @@ public:
     void Discard();
 
     // The file the lines go into until it is put in place.
-    const std::string& NewFilePath() const { return newPath; }
+    const std::wstring& NewFilePath() const { return newPath; }
     bool Failed() const { return failed; }
-    // Why the first failure happened, in the system's words.
+    // Why the first failure happened, in the system's words (ANSI; a path
+    // in it shows "?" for each character the code page lacks).
     const std::string& FailureReason() const { return failureReason; }
     // Where the previous file was kept; empty when it was not.
-    const std::string& KeptCopy() const { return keptCopy; }
+    const std::wstring& KeptCopy() const { return keptCopy; }
 
 private:
     bool WriteOut();
@@ -55,7 +56,7 @@ private:
 
     FileMaker makeFile;
     std::unique_ptr<fs::WriteFile> file;
-    std::string path, newPath, keptPath, copyPath;
+    std::wstring path, newPath, keptPath, copyPath;
     std::string buffer;
     std::uint64_t written = 0;
     EntryCounts counts;
@@ -63,5 +64,5 @@ private:
     bool keptFileMade = false;  // keptPath holds the previous file
     bool failed = false;
     std::string failureReason;
-    std::string keptCopy;
+    std::wstring keptCopy;
 };

@@ -38,12 +38,6 @@ bool IsAscii(std::wstring_view wide) {
     return true;
 }
 
-std::wstring Widen(const std::string& text) {
-    std::wstring wide;
-    ToWide(kAnsiCodePage, text, wide);
-    return wide;
-}
-
 std::wstring FullPathOf(const std::wstring& path) {
     std::vector<wchar_t> buffer(MAX_PATH);
     DWORD needed = GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
@@ -57,8 +51,8 @@ std::wstring FullPathOf(const std::wstring& path) {
 
 // The long-path form of a path: "\\?\C:\...", "\\?\UNC\server\share\...".
 // A path of the tree that the engine's rules accept is taken as it is, so
-// that no name loses its trailing dots or spaces; any other path, and the
-// backup file's, is completed by the system first, as every program does.
+// that no name loses its trailing dots or spaces; any other path is
+// completed by the system first, as every program does.
 std::wstring LongPath(std::wstring wide, bool exact = true) {
     if (paths::IsDriveRoot(std::wstring_view(wide))) wide = wide.substr(0, 2) + L'\\';
     if (StartsWith(wide, kLongPrefix) || StartsWith(wide, L"\\\\.\\")) return wide;
@@ -70,7 +64,8 @@ std::wstring LongPath(std::wstring wide, bool exact = true) {
     return kLongPrefix + wide;
 }
 
-std::wstring LongPath(const std::string& path) { return LongPath(Widen(path), false); }
+// The backup file's path is completed by the system, whatever it holds.
+std::wstring BackupFilePath(const std::wstring& path) { return LongPath(path, false); }
 
 // The same as the system's native form ("\??\C:\..."), which a rename by
 // handle takes on every version.
@@ -243,26 +238,26 @@ void OpenItem::Close() {
 
 std::wstring FullPath(const std::wstring& path) { return FullPathOf(path); }
 
-bool FileExists(const std::string& path) {
-    return GetFileAttributesW(LongPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+bool FileExists(const std::wstring& path) {
+    return GetFileAttributesW(BackupFilePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-Error Remove(const std::string& path) {
-    if (!DeleteFileW(LongPath(path).c_str())) return LastError();
+Error Remove(const std::wstring& path) {
+    if (!DeleteFileW(BackupFilePath(path).c_str())) return LastError();
     return {};
 }
 
-Error MoveReplacing(const std::string& from, const std::string& to) {
-    if (!MoveFileExW(LongPath(from).c_str(), LongPath(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+Error MoveReplacing(const std::wstring& from, const std::wstring& to) {
+    if (!MoveFileExW(BackupFilePath(from).c_str(), BackupFilePath(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return LastError();
     return {};
 }
 
 WriteFile::~WriteFile() { Close(); }
 
-Error WriteFile::Create(const std::string& path) {
+Error WriteFile::Create(const std::wstring& path) {
     Close();
-    HANDLE file = CreateFileW(LongPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+    HANDLE file = CreateFileW(BackupFilePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return LastError();
     handle = file;
@@ -271,14 +266,14 @@ Error WriteFile::Create(const std::string& path) {
 
 // A second name of a file that another program holds open without sharing
 // its deletion could not be removed again: none is made then.
-Error WriteFile::CreateAsLink(const std::string& path, const std::string& existing) {
+Error WriteFile::CreateAsLink(const std::wstring& path, const std::wstring& existing) {
     Close();
-    const std::wstring existingPath = LongPath(existing);
+    const std::wstring existingPath = BackupFilePath(existing);
     HANDLE deletable = CreateFileW(existingPath.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                    nullptr, OPEN_EXISTING, 0, nullptr);
     if (deletable == INVALID_HANDLE_VALUE) return LastError();
     CloseHandle(deletable);
-    if (!CreateHardLinkW(LongPath(path).c_str(), existingPath.c_str(), nullptr)) return LastError();
+    if (!CreateHardLinkW(BackupFilePath(path).c_str(), existingPath.c_str(), nullptr)) return LastError();
     return {};
 }
 
@@ -306,8 +301,8 @@ ReadOnlyFile::~ReadOnlyFile() {
     if (handle) CloseHandle(static_cast<HANDLE>(handle));
 }
 
-Error ReadOnlyFile::Open(const std::string& path) {
-    HANDLE file = CreateFileW(LongPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+Error ReadOnlyFile::Open(const std::wstring& path) {
+    HANDLE file = CreateFileW(BackupFilePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return LastError();
     handle = file;

@@ -6,8 +6,8 @@
 // Listings, items and renames work in UTF-16 and through the long-path
 // form, so that every name is seen as it is (never best-fitted into another
 // name, never trimmed of its trailing dots or spaces) and paths of any length
-// are reached. The backup file's path crosses as bytes of the ANSI code
-// page. The decisions (which path is safe, which item is meant, what is a
+// are reached. The backup file's path is UTF-16 too, completed by the
+// system as any program's. The decisions (which path is safe, which item is meant, what is a
 // link) are the engine's, above this module.
 #include <cstdint>
 #include <string>
@@ -97,12 +97,12 @@ private:
 // The absolute form of a path, as the system completes it.
 std::wstring FullPath(const std::wstring& path);
 
-bool FileExists(const std::string& path);
+bool FileExists(const std::wstring& path);
 // Removes a file.
-Error Remove(const std::string& path);
+Error Remove(const std::wstring& path);
 // Gives the file at `from` the name `to` in one step, replacing the file
 // that bore it, and returns once the change is on the disk.
-Error MoveReplacing(const std::string& from, const std::string& to);
+Error MoveReplacing(const std::wstring& from, const std::wstring& to);
 
 // A file a save writes: made new, appended to, and made durable before it
 // is put in place. Tests stand in for it to make writes fail, or to act as
@@ -115,11 +115,11 @@ public:
     WriteFile& operator=(const WriteFile&) = delete;
 
     // Creates the file; fails when one exists. Other writers are denied.
-    Error Create(const std::string& path);
+    Error Create(const std::wstring& path);
     // Makes `path` a second name of the existing file `existing` instead,
     // writing nothing; fails where the volume has no hard links, and where
     // the new name could not be removed again.
-    virtual Error CreateAsLink(const std::string& path, const std::string& existing);
+    virtual Error CreateAsLink(const std::wstring& path, const std::wstring& existing);
     bool IsOpen() const { return handle != nullptr; }
     virtual Error Append(const std::string& bytes);
     // Returns once everything written is on the disk.
@@ -137,7 +137,7 @@ public:
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
-    Error Open(const std::string& path);
+    Error Open(const std::wstring& path);
     std::uint64_t Length() override;
     std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override;
     std::size_t BlockSize() const override;

@@ -24,8 +24,10 @@ LoadStatus StatusOf(SaveMarks::Verdict verdict) {
 
 }  // namespace
 
-NameBackup::NameBackup(NameBackupOwner* owner)
-    : owner(owner), backupPath(kDefaultBackupPath), rootDir(kDefaultRootDir) {}
+NameBackup::NameBackup(NameBackupOwner* owner) : owner(owner) {
+    backupPath.SetAnsi(kDefaultBackupPath);
+    rootDir.SetAnsi(kDefaultRootDir);
+}
 
 NameBackup::~NameBackup() = default;
 
@@ -36,8 +38,8 @@ void NameBackup::Reset() {
     dirCount = 0;
     scanDepth = 0;
     includeSubdirs = true;
-    backupPath = kDefaultBackupPath;
-    rootDir = kDefaultRootDir;
+    backupPath.SetAnsi(kDefaultBackupPath);
+    rootDir.SetAnsi(kDefaultRootDir);
     targetDir.clear();
     files.clear();
     fileFailures.clear();
@@ -47,10 +49,26 @@ void NameBackup::Reset() {
     notSaved.clear();
 }
 
-std::string NameBackup::GetRootDir() const { return rootDir; }
-void NameBackup::SetRootDir(std::string dir) { rootDir = std::move(dir); }
-std::string NameBackup::GetBackupPath() const { return backupPath; }
-void NameBackup::SetBackupPath(std::string path) { backupPath = std::move(path); }
+// Bytes that do not convert exactly keep their ANSI form; the UTF-16 one
+// then holds what the code page makes of them.
+void NameBackup::PathForms::SetAnsi(std::string bytes) {
+    ansi = std::move(bytes);
+    fs::ToWide(fs::kAnsiCodePage, ansi, wide);
+}
+
+void NameBackup::PathForms::SetWide(std::wstring text) {
+    wide = std::move(text);
+    fs::FromWide(fs::kAnsiCodePage, wide, ansi);
+}
+
+std::string NameBackup::GetRootDir() const { return rootDir.ansi; }
+void NameBackup::SetRootDir(std::string dir) { rootDir.SetAnsi(std::move(dir)); }
+void NameBackup::SetRootDir(std::wstring dir) { rootDir.SetWide(std::move(dir)); }
+std::wstring NameBackup::GetRootDirWide() const { return rootDir.wide; }
+std::string NameBackup::GetBackupPath() const { return backupPath.ansi; }
+void NameBackup::SetBackupPath(std::string path) { backupPath.SetAnsi(std::move(path)); }
+void NameBackup::SetBackupPath(std::wstring path) { backupPath.SetWide(std::move(path)); }
+std::wstring NameBackup::GetBackupPathWide() const { return backupPath.wide; }
 
 void NameBackup::SetTargetDir(std::wstring dir) {
     if (!dir.empty() && !paths::LooksAbsolute(dir)) dir = fs::FullPath(dir);
@@ -77,7 +95,12 @@ const NotSavedItem& NameBackup::GetNotSaved(std::size_t index) const { return no
 bool NameBackup::GetSaveInPlace() const { return saveInPlace; }
 bool NameBackup::GetWriteFailed() const { return writer.Failed(); }
 const std::string& NameBackup::GetWriteFailureReason() const { return writer.FailureReason(); }
-const std::string& NameBackup::GetKeptCopyPath() const { return writer.KeptCopy(); }
+std::string NameBackup::GetKeptCopyPath() const {
+    std::string ansi;
+    fs::FromWide(fs::kAnsiCodePage, writer.KeptCopy(), ansi);
+    return ansi;
+}
+const std::wstring& NameBackup::GetKeptCopyPathWide() const { return writer.KeptCopy(); }
 LoadStatus NameBackup::GetLoadStatus() const { return loadStatus; }
 const RenameOutcome& NameBackup::GetRenameOutcome() const { return outcome; }
 
@@ -97,7 +120,7 @@ void NameBackup::Load() {
     loadStatus = LoadStatus::NoFile;
     if (owner) owner->OnLoadStarted();
     fs::ReadOnlyFile file;
-    if (fs::Error error = file.Open(backupPath)) {
+    if (fs::Error error = file.Open(backupPath.wide)) {
         if (error.kind != fs::ErrorKind::NotFound) loadStatus = LoadStatus::Unreadable;
     } else {
         loadStatus = LoadStatus::NotBackup;
@@ -110,10 +133,19 @@ void NameBackup::Load() {
         if (loadStatus == LoadStatus::Backup) loadStatus = StatusOf(marks.Result());
     }
     if (hasRoot8) {
+        // The exact root, where its bytes are UTF-8; the ANSI form stays the
+        // Root line's, or is made from it when the file has none.
+        std::wstring exact;
+        if (fs::ToWide(fs::kUtf8CodePage, root8, exact)) {
+            if (parts.back().hasRoot)
+                rootDir.wide = std::move(exact);
+            else
+                rootDir.SetWide(std::move(exact));
+        }
         parts.back().hasRoot = true;
         parts.back().root = RecordedRoot{root8, true};
     } else if (parts.back().hasRoot) {
-        parts.back().root = RecordedRoot{rootDir, false};
+        parts.back().root = RecordedRoot{rootDir.ansi, false};
     }
     if (owner) owner->OnLoadFinished();
 }
@@ -135,7 +167,7 @@ void NameBackup::ParseLine(const BackupFields& fields) {
     } else if (fields.kind == backup_words::kInfo) {
         loadStatus = LoadStatus::Backup;
         if (fields.Key() == backup_words::kRoot) {
-            rootDir = std::string(fields.Value());
+            rootDir.SetAnsi(std::string(fields.Value()));
             parts.back().hasRoot = true;
         } else if (fields.Key() == backup_words::kRoot8) {
             root8 = std::string(fields.Value());

@@ -54,10 +54,19 @@ public:
     void SetOwner(NameBackupOwner* owner);
     void Reset();
 
+    // The root a save walks and a load reads, and the backup file. The
+    // std::string forms are bytes of the ANSI code page: a path set in
+    // UTF-16 that the code page cannot hold reads there with "?" for each
+    // character it lacks, as the ANSI Root line holds it. The UTF-16 forms
+    // are exact (after a load: from its Root8 line when the file has one).
     std::string GetRootDir() const;
     void SetRootDir(std::string rootDir);
+    void SetRootDir(std::wstring rootDir);
+    std::wstring GetRootDirWide() const;
     std::string GetBackupPath() const;
     void SetBackupPath(std::string backupPath);
+    void SetBackupPath(std::wstring backupPath);
+    std::wstring GetBackupPathWide() const;
     // Where the backup file's tree is now: Restore, Check and Spoil handle
     // every entry of the file's tree as if the file's Root were this folder
     // (relative: to the current directory), and nothing else. Empty: the
@@ -98,7 +107,8 @@ public:
     const NotSavedItem& GetNotSaved(std::size_t index) const;
     bool GetWriteFailed() const;
     const std::string& GetWriteFailureReason() const;
-    const std::string& GetKeptCopyPath() const;
+    std::string GetKeptCopyPath() const;
+    const std::wstring& GetKeptCopyPathWide() const;
     // After a load.
     LoadStatus GetLoadStatus() const;
     // During OnRenameResult: what became of the entry, and why.
@@ -113,6 +123,15 @@ protected:
     virtual std::unique_ptr<fs::WriteFile> NewBackupFile() const;
 
 private:
+    // A path in UTF-16, which the engine works with, and the ANSI bytes its
+    // std::string callers set or read.
+    struct PathForms {
+        std::wstring wide;
+        std::string ansi;
+        void SetAnsi(std::string bytes);
+        void SetWide(std::wstring text);
+    };
+
     enum class ItemKind { Directory, File };
     // Entries from one load or one save, and the root of their tree.
     struct ModelPart {
@@ -159,8 +178,8 @@ private:
     int fileCount = 0;
     int dirCount = 0;
     NameBackupOwner* owner = nullptr;
-    std::string backupPath;
-    std::string rootDir;
+    PathForms backupPath;
+    PathForms rootDir;
     std::wstring targetDir;
     std::vector<NameEntry> files;
     std::vector<std::size_t> fileFailures;  // indices into files

@@ -62,7 +62,7 @@ void NameBackup::Save(bool subdirs) {
     stopped = false;
     saveInPlace = false;
     notSaved.clear();
-    parts.push_back(ModelPart{directories.size(), files.size(), true, RecordedRoot{rootDir, false}});
+    parts.push_back(ModelPart{directories.size(), files.size(), true, RecordedRoot{rootDir.ansi, false}});
     try {
         saveInPlace = WriteBackup();
     } catch (...) {
@@ -82,14 +82,14 @@ void NameBackup::Save(bool subdirs) {
 
 // True once the file is in place.
 bool NameBackup::WriteBackup() {
-    if (!writer.Begin(backupPath, [this] { return NewBackupFile(); })) {
+    if (!writer.Begin(backupPath.wide, [this] { return NewBackupFile(); })) {
         fileCount = 0;
         dirCount = 0;
         if (owner) owner->OnScanStarted();
         return false;
     }
     WriteHeader();
-    ScanTree(rootDir);
+    ScanTree(rootDir.ansi);
     return !stopped && writer.PutInPlace();
 }
 
@@ -109,7 +109,7 @@ void NameBackup::ShrinkTo(const ModelSize& size) {
 }
 
 std::string NameBackup::WriteErrorText() const {
-    return std::string(kWriteError) + "\n" + backupPath + "\n" + writer.FailureReason();
+    return std::string(kWriteError) + "\n" + backupPath.ansi + "\n" + writer.FailureReason();
 }
 
 // Nine header lines: the eight every reader knows, and the line that says
@@ -121,7 +121,7 @@ void NameBackup::WriteHeader() {
     TimeStamp time(0, 0, 0);
     time.SetNow();
     writer.WriteLine(kInfo, "", "", "");
-    writer.WriteLine(kInfo, kRoot, rootDir, "");
+    writer.WriteLine(kInfo, kRoot, rootDir.ansi, "");
     writer.WriteLine(kInfo, kSubDir, includeSubdirs ? "1" : "0", "");
     writer.WriteLine(kInfo, kDate, date.Format("%Y.%M.%D"), "");
     writer.WriteLine(kInfo, kTime, time.Format("%H:%M:%S"), "");
@@ -225,10 +225,10 @@ void NameBackup::RecordItem(ItemKind kind, const std::string& dir, const std::st
 
 // Compared without case; only a path of the same length can be it.
 bool NameBackup::IsNewBackupFile(const std::string& path) const {
-    const std::string& newFile = writer.NewFilePath();
+    const std::wstring& newFile = writer.NewFilePath();
     if (path.size() != newFile.size()) return false;
-    std::wstring a, b;
-    return fs::ToWide(fs::kAnsiCodePage, path, a) && fs::ToWide(fs::kAnsiCodePage, newFile, b) && fold.Equal(a, b);
+    std::wstring wide;
+    return fs::ToWide(fs::kAnsiCodePage, path, wide) && fold.Equal(wide, newFile);
 }
 
 void NameBackup::NotSaved(ItemKind kind, const std::string& dir, const std::string& longName,

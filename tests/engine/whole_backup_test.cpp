@@ -36,7 +36,7 @@ public:
         *left = 0;
         return {fs::ErrorKind::Other, ERROR_DISK_FULL};
     }
-    fs::Error CreateAsLink(const std::string& path, const std::string& existing) override {
+    fs::Error CreateAsLink(const std::wstring& path, const std::wstring& existing) override {
         if (!links) return {fs::ErrorKind::Other, ERROR_NOT_SUPPORTED};
         return fs::WriteFile::CreateAsLink(path, existing);
     }

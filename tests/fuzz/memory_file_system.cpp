@@ -132,20 +132,19 @@ void OpenItem::Close() { handle = nullptr; }
 // The engine hands over absolute paths only; anything else stays as it is.
 std::wstring FullPath(const std::wstring& path) { return path; }
 
-bool FileExists(const std::string& path) {
+bool FileExists(const std::wstring& path) {
     if (Files().count(KeyOf(path))) return true;
-    std::wstring wide;
     int item = memory_disk::kNone;
-    return ToWide(kAnsiCodePage, path, wide) && !memory_disk::Resolve(wide, true, item);
+    return !memory_disk::Resolve(path, true, item);
 }
 
-Error Remove(const std::string& path) {
+Error Remove(const std::wstring& path) {
     if (!memory_files::Survives()) return kDead;
     if (!Files().erase(KeyOf(path))) return {ErrorKind::NotFound, kFileNotFound};
     return {};
 }
 
-Error MoveReplacing(const std::string& from, const std::string& to) {
+Error MoveReplacing(const std::wstring& from, const std::wstring& to) {
     if (!memory_files::Survives()) return kDead;
     auto found = Files().find(KeyOf(from));
     if (found == Files().end()) return {ErrorKind::NotFound, kFileNotFound};
@@ -158,7 +157,7 @@ Error MoveReplacing(const std::string& from, const std::string& to) {
 
 WriteFile::~WriteFile() { Close(); }
 
-Error WriteFile::Create(const std::string& path) {
+Error WriteFile::Create(const std::wstring& path) {
     Close();
     if (!memory_files::Survives()) return kDead;
     Bytes& bytes = Files()[KeyOf(path)];
@@ -168,7 +167,7 @@ Error WriteFile::Create(const std::string& path) {
     return {};
 }
 
-Error WriteFile::CreateAsLink(const std::string& path, const std::string& existing) {
+Error WriteFile::CreateAsLink(const std::wstring& path, const std::wstring& existing) {
     Close();
     if (!memory_files::Survives()) return kDead;
     if (!memory_files::Rules().hardLinks) return {ErrorKind::Other, kNotSupported};
@@ -208,7 +207,7 @@ void WriteFile::Close() {
 
 ReadOnlyFile::~ReadOnlyFile() { delete static_cast<Bytes*>(handle); }
 
-Error ReadOnlyFile::Open(const std::string& path) {
+Error ReadOnlyFile::Open(const std::wstring& path) {
     delete static_cast<Bytes*>(handle);
     auto found = Files().find(KeyOf(path));
     handle = new Bytes(found != Files().end()

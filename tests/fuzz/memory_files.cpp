@@ -17,8 +17,12 @@ std::map<std::string, Bytes>& Files() { return files; }
 std::string KeyOf(const std::string& path) {
     std::wstring wide;
     memory_disk::ToWide(fs::kAnsiCodePage, path, wide);
+    return KeyOf(wide);
+}
+
+std::string KeyOf(const std::wstring& path) {
     std::string key;
-    memory_disk::FromWide(fs::kUtf8CodePage, memory_disk::Upper(wide), key);
+    memory_disk::FromWide(fs::kUtf8CodePage, memory_disk::Upper(path), key);
     return key;
 }
 

@@ -23,7 +23,8 @@ struct WriteRules {
 
 // Every file by its path in upper case.
 std::map<std::string, Bytes>& Files();
-std::string KeyOf(const std::string& path);
+std::string KeyOf(const std::string& path);  // the path in the ANSI code page
+std::string KeyOf(const std::wstring& path);
 // The file's bytes, or "<missing>".
 std::string Read(const std::string& path);
 WriteRules& Rules();
