@@ -25,7 +25,7 @@ POINT MinimisedIconPosition(const RECT& client, int iconWidth, int iconHeight);
 
 // Where the folder chooser opens: the directory the field names, as a full
 // path, when it exists; drive C: otherwise.
-std::string ChooserStartPath(std::string field);
+std::wstring ChooserStartPath(std::wstring field);
 
 class MainDialog : public win::Dialog, public NameBackupOwner {
 public:
@@ -48,7 +48,7 @@ public:
 
     const NameBackup& Engine() const { return engine; }
     int IncludeSubdirectories() const { return includeSubdirectories; }
-    const std::string& DirectoryPath() const { return directoryPath; }
+    const std::wstring& DirectoryPath() const { return directoryPath; }
     bool IsBackupFileOpen() const { return backupFileOpen; }
     HACCEL Accelerators() const { return shortcuts.Table(); }
 
@@ -71,8 +71,9 @@ protected:
     // The About box, help and the folder chooser; tests answer them too.
     virtual void OpenAboutBox();
     virtual void OpenHelp();
-    // The chosen directory, or false when the user cancelled.
-    virtual bool ChooseDirectory(const std::string& start, std::string& chosen);
+    // The chosen directory, or false when the user cancelled. Paths are
+    // wide: any folder can be chosen, whatever the code page holds.
+    virtual bool ChooseDirectory(const std::wstring& start, std::wstring& chosen);
 
     // Handlers of the message map.
     bool OnSysCommand(win::Message& message);
@@ -106,30 +107,29 @@ private:
 
     // The directory the field names, as the full path a save records as its
     // root; false after telling the user why there is none.
-    bool DirectoryToSave(std::string& root);
+    bool DirectoryToSave(std::wstring& root);
     void ShowSaveTakenBack(bool firstSave);
     void RunRestore();
     void RunSpoil();
     void RunCheck();
     bool OpenBackupFileFirst();
-    // A backup file chosen in the open or the save dialog, as the engine's
-    // path; false when cancelled or refused (the user was told why).
-    bool AskBackupFile(bool open, std::string& path);
-    bool BackupPathOf(const std::wstring& chosen, std::string& path);
-    bool TellLoadProblem(const std::string& path);
-    bool TellIncompleteFile(const std::string& path);
-    void OpenBackupFile(const std::string& path);
+    // A backup file chosen in the open or the save dialog, exactly as
+    // chosen; false when cancelled.
+    bool AskBackupFile(bool open, std::wstring& path);
+    bool TellLoadProblem(const std::wstring& path);
+    bool TellIncompleteFile(const std::wstring& path);
+    void OpenBackupFile(const std::wstring& path);
     void ResetView();
     // ResetView without the inputs and the caption, for a file about to open.
     void ClearView();
     void EnableInputs(bool enable);
-    bool DirectoryExists(const std::string& path) const;
+    bool DirectoryExists(const std::wstring& path) const;
     bool SpoilChordHeld() const;
     void ShowCaption(const std::string& caption) const;
-    void ShowOpenCaption(const std::string& backupPath) const;
+    void ShowOpenCaption(const std::wstring& backupPath) const;
     // The check box and the directory field follow the engine's settings.
     void FollowEngineSubdirectories();
-    void ShowDirectory(std::string path);
+    void ShowDirectory(std::wstring path);
     void ShowEngineSettings();
     // Save, restore, spoil and check can be stopped while they run.
     void RunEngine(const std::function<void()>& work, bool canStop = false);
@@ -139,7 +139,7 @@ private:
     bool DispatchCommand(win::Message& message);
     void EndEngineWork();
     void RecoverFromFailure();
-    void ReopenOrReset(const std::string& path);
+    void ReopenOrReset(const std::wstring& path);
     bool HandleDuringCommand(win::Message& message);
     void AskToStop(bool thenClose);
     // A message box during a command: the window draws normally meanwhile.
@@ -172,7 +172,7 @@ private:
     win::Button subdirectoriesCheck;
     win::StaticText statusLineLabel;
     win::Edit directoryEdit;
-    std::string directoryPath = "c:\\";
+    std::wstring directoryPath = L"c:\\";
     std::wstring statusLine;
     int includeSubdirectories = 1;
     std::wstring statusText;
@@ -195,7 +195,7 @@ private:
     // as it is, as after "Новый", or showing the file on disk again.
     enum class AfterFailure { Keep, Reset, Reopen };
     AfterFailure afterFailure = AfterFailure::Keep;
-    std::string reopenPath;
+    std::wstring reopenPath;
     bool stoppable = false;
     bool askingToStop = false;
     bool closeAfterCommand = false;

@@ -85,8 +85,8 @@ void MainDialog::OnScanFinished() {
     if (!engine.GetSaveInPlace()) return;
     for (std::size_t i = 0; i < engine.GetNotSavedCount(); ++i) resultList.AddNotSavedRow(i, engine.GetNotSaved(i));
     ShowStatusText(CountersText(Counters::Saved));
-    if (!engine.GetKeptCopyPath().empty())
-        ShowStatusLine("Прежний файл сохранён как '" + engine.GetKeptCopyPath() + "'");
+    if (!engine.GetKeptCopyPathWide().empty())
+        ShowStatusLine(L"Прежний файл сохранён как '" + engine.GetKeptCopyPathWide() + L"'");
     TellEnd(EndText(Job::Save, false));
 }
 
@@ -95,7 +95,7 @@ void MainDialog::OnSaveDiscarded() { resultList.Clear(); }
 
 void MainDialog::OnLoadStarted() {
     FollowEngineSubdirectories();
-    ShowStatusLine(engine.GetRootDir());
+    ShowStatusLine(engine.GetRootDirWide());
     resultList.Clear();
     progress.Tick();
 }

@@ -1,5 +1,6 @@
 // The Save command: which directory the window hands the engine, and the
 // save itself.
+#include <string_view>
 #include <vector>
 
 #include "engine/path_rules.h"
@@ -9,30 +10,36 @@
 
 namespace {
 
-// The absolute form of a directory, exactly in the code page; "c:" stays the
-// drive's root. Empty when it has none.
-std::string AbsoluteDirectory(const std::string& directory) {
+// The absolute form of a directory; "c:" stays the drive's root. Empty when
+// it has none.
+std::wstring AbsoluteDirectory(const std::wstring& directory) {
     if (paths::IsDriveRoot(directory)) return paths::AsDirectory(directory);
-    std::wstring wide(directory.size() + 1, L'\0');
-    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, directory.data(),
-                                                             static_cast<int>(directory.size()), &wide[0],
-                                                             static_cast<int>(wide.size()))));
-    DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    DWORD needed = GetFullPathNameW(directory.c_str(), 0, nullptr, nullptr);
     std::vector<wchar_t> full(needed + 1, L'\0');
-    DWORD length = needed ? GetFullPathNameW(wide.c_str(), needed + 1, full.data(), nullptr) : 0;
-    std::string absolute;
-    if (length == 0 || length > needed || !win::ToExactAnsi(std::wstring(full.data(), length), absolute)) return {};
-    if (absolute.size() > 3 && absolute.back() == '\\') absolute.pop_back();
+    DWORD length = needed ? GetFullPathNameW(directory.c_str(), needed + 1, full.data(), nullptr) : 0;
+    if (length == 0 || length > needed) return {};
+    std::wstring absolute(full.data(), length);
+    if (absolute.size() > 3 && absolute.back() == L'\\') absolute.pop_back();
     return paths::AsDirectory(absolute);
+}
+
+// A root every reader of the file reaches as it is: a usable path, no
+// component of which ends in a dot or a space (the ANSI functions trim
+// them). Characters the code page lacks are the engine's to keep.
+bool IsSavableRoot(const std::wstring& root) {
+    const std::vector<std::wstring_view> components = paths::RootComponents(root);
+    for (std::wstring_view component : components)
+        if (paths::EndsInDotOrSpace(component)) return false;
+    return !components.empty();
 }
 
 }  // namespace
 
 void MainDialog::OnSave() {
     UpdateData(true);
-    std::string root;
+    std::wstring root;
     if (!DirectoryToSave(root)) return;
-    std::string chosen;
+    std::wstring chosen;
     const bool firstSave = !backupFileOpen;
     if (firstSave) {
         if (!AskBackupFile(false, chosen)) return;
@@ -43,8 +50,8 @@ void MainDialog::OnSave() {
     // A save that fails shows the file on disk again, or nothing open
     // when it was the first.
     afterFailure = backupFileOpen ? AfterFailure::Reopen : AfterFailure::Reset;
-    reopenPath = engine.GetBackupPath();
-    ShowOpenCaption(chosen.empty() ? engine.GetBackupPath() : chosen);
+    reopenPath = engine.GetBackupPathWide();
+    ShowOpenCaption(chosen.empty() ? engine.GetBackupPathWide() : chosen);
     backupFileOpen = true;
     EnableInputs(false);
     engine.SetRootDir(root);
@@ -61,12 +68,12 @@ void MainDialog::OnSave() {
 // another program may be holding open.
 void MainDialog::ShowSaveTakenBack(bool firstSave) {
     if (closeAfterCommand) return;
-    const std::string path = engine.GetBackupPath();
+    const std::wstring path = engine.GetBackupPathWide();
     const bool stopped = engine.WasStopped();
     if (firstSave) {
         // The folder and the check box stay as the user set them, for
         // another try.
-        const std::string directory = directoryPath;
+        const std::wstring directory = directoryPath;
         const int subdirectories = includeSubdirectories;
         ResetView();
         ShowDirectory(directory);
@@ -79,32 +86,25 @@ void MainDialog::ShowSaveTakenBack(bool firstSave) {
             for (std::size_t i = 0; i < engine.GetEntryCount(isFile); ++i) resultList.AddRow(isFile, i, false);
         resultList.ReleaseChanges();
         ShowEngineSettings();
-        ShowStatusLine(engine.GetRootDir());
+        ShowStatusLine(engine.GetRootDirWide());
         ShowStatusText(CountersText(Counters::Loaded));
     }
-    Tell(SaveTakenBackText(stopped) + ". Файл '" + path + "' не изменён", stopped ? MB_ICONINFORMATION : MB_ICONWARNING);
+    Tell(SaveTakenBackText(stopped) + ". Файл '" + win::ToShownAnsi(path) + "' не изменён", stopped ? MB_ICONINFORMATION : MB_ICONWARNING);
 }
 
-bool MainDialog::DirectoryToSave(std::string& root) {
-    // The ANSI text of the field may name another folder than the one typed
-    // or chosen: "café" reads as "cafe".
-    std::string typed;
-    if (!win::ToExactAnsi(win::WideText(directoryEdit.Handle()), typed)) {
-        Tell("Путь каталога содержит знаки, которых нет в кодовой странице Windows-1251, и может указывать "
-             "на другой каталог. Сохранить имена этого каталога нельзя:\n'" + directoryPath + "'",
-             MB_ICONWARNING);
-        return false;
-    }
-    directoryPath = typed;
-    if (!directoryPath.empty() && directoryPath.back() == '\\') directoryPath.pop_back();
+// The field's text as it is: a folder whose path the code page cannot
+// hold is saved like any other.
+bool MainDialog::DirectoryToSave(std::wstring& root) {
+    directoryPath = directoryEdit.GetWideText();
+    if (!directoryPath.empty() && directoryPath.back() == L'\\') directoryPath.pop_back();
     if (!DirectoryExists(directoryPath)) {
         Tell("Указанный каталог не найден", MB_ICONWARNING);
         return false;
     }
     root = AbsoluteDirectory(directoryPath);
-    if (!paths::IsAnsiRoot(root)) {
+    if (!IsSavableRoot(root)) {
         Tell("Имена этого каталога сохранить нельзя: его путь не может служить корнем файла "
-             "восстановления.\n'" + (root.empty() ? directoryPath : root) + "'",
+             "восстановления.\n'" + win::ToShownAnsi(root.empty() ? directoryPath : root) + "'",
              MB_ICONWARNING);
         return false;
     }
