@@ -40,6 +40,23 @@ TEST_CASE("the folder chooser's OK sets the directory field and member; Cancel c
     CHECK(dialog.DirectoryPath() == L"C:\\users");
 }
 
+TEST_CASE("a folder the chooser gives whose path the code page cannot hold goes into the field exactly, and the chooser opens on it again") {
+    TempFolder folder;
+    const std::wstring chosen =
+        std::wstring(folder.Path().begin(), folder.Path().end()) + L"\\\u0141\u00f3d\u017a \u4e2d\u6587 \u10e5\u10d0";
+    REQUIRE(CreateDirectoryW(chosen.c_str(), nullptr));
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    dialog.chosenDirectories = {chosen};
+    Command(dialog, IDC_BROWSE);
+    CHECK(WideItemText(dialog, IDC_DIRECTORY) == chosen);
+    CHECK(dialog.DirectoryPath() == chosen);
+    Command(dialog, IDC_BROWSE);  // cancelled
+    REQUIRE(dialog.chooserStarts.size() == 2);
+    CHECK(dialog.chooserStarts[1] == chosen);
+    CHECK(ChooserStartPath(chosen + L"\\") == chosen + L"\\");
+}
+
 TEST_CASE("the folder chooser opens on the directory in the field when it exists, else on drive C:") {
     TempFolder folder;
     folder.MakeDirectory("Chosen Before");
