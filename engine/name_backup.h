@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/backup_line.h"
@@ -140,10 +141,28 @@ private:
         RecordedRoot root;
     };
 
-    // One directory of the walk and the listing it is read through.
+    // One directory of the walk and the listing it is read through. Its
+    // items' lines are ANSI lines while every component of its path fits
+    // them; its UTF-8 form is made when a line first needs it.
     struct ScanLevel {
-        std::string path;
+        std::wstring path;
+        std::string ansi;  // "?" for each character the code page lacks
+        bool ansiLines = true;
+        bool saved = true;  // false: below a directory the save could not record
+        std::string utf8;
         std::unique_ptr<fs::DirectoryListing> listing;
+    };
+    // An item's names in UTF-8.
+    struct Utf8Names {
+        std::string name, alias;
+    };
+    // An item of the walk by its names in the ANSI code page ("?" for what
+    // it lacks), and whether they fit the ANSI lines.
+    struct ScanItem {
+        const fs::ListedItem& listed;
+        std::string name, alias;
+        bool nameFits;  // in a directory's path, the name fits the ANSI lines
+        bool ansiLine;  // both names fit the ANSI lines
     };
     // What a save may have to take back.
     struct ModelSize {
@@ -155,14 +174,18 @@ private:
     void ShrinkTo(const ModelSize& size);
     bool WriteBackup();
     std::string WriteErrorText() const;
-    void ScanTree(const std::string& root);
-    void EnterLevel(std::vector<ScanLevel>& levels, const std::string& dir, const std::string& parent,
-                    const std::string& name);
-    void HandleItem(const std::string& dir, const fs::ListedItem& item, std::vector<std::string>& toEnter);
-    void RecordItem(ItemKind kind, const std::string& dir, const std::string& name, const std::string& alias);
-    bool IsNewBackupFile(const std::string& path) const;
-    void NotSaved(ItemKind kind, const std::string& dir, const std::string& longName, const std::string& shortName,
-                  Reason reason, unsigned long code = 0);
+    void ChooseSaveRoot();
+    void ScanTree();
+    static fs::Error OpenLevel(ScanLevel& level);
+    void EnterLevel(std::vector<ScanLevel>& levels, const ScanItem& item, bool saved);
+    void HandleItem(std::vector<ScanLevel>& levels, const fs::ListedItem& listed);
+    bool NeedsNoLine(ItemKind kind, const ScanLevel& level, const ScanItem& item);
+    void RecordItem(ItemKind kind, ScanLevel& level, const ScanItem& item);
+    void RecordUtf8Item(ItemKind kind, ScanLevel& level, const ScanItem& item, const Utf8Names& names);
+    void RecordEntry(ItemKind kind, std::string_view lineKind, NameEntry entry, const std::string& fullPath);
+    static const std::string& Utf8Of(ScanLevel& level);
+    bool IsNewBackupFile(const ScanLevel& level, const fs::ListedItem& listed) const;
+    void NotSaved(ItemKind kind, ScanLevel& level, const ScanItem& item, Reason reason, unsigned long code = 0);
     void ReportScanned(ItemKind kind, const std::string& longName, const std::string& shortName,
                        const std::string& dir, const std::string& fullPath, bool recorded);
     void WriteHeader();
@@ -198,6 +221,10 @@ private:
     BackupWriter writer;
     std::vector<NotSavedItem> notSaved;
     std::string itemPath;  // the full path of the item a save records
+    // The root of the running save as its entries name it: in the ANSI
+    // lines' bytes when it fits them, else in UTF-8 (the Root8 line).
+    RecordedRoot saveRoot;
+    bool saveRootUsable = false;
     LoadStatus loadStatus = LoadStatus::NoFile;
     RenameOutcome outcome;
     fs::CaseFold fold;

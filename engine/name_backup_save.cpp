@@ -12,33 +12,30 @@ namespace {
 
 const char kWriteError[] = "Ошибка при записи в файл.";
 
-// An item's names as the ANSI lines hold them.
-struct AnsiNames {
-    std::string name, alias;
-    bool exact;  // both survive the code page unchanged
-};
+// An item of no name: what the rows of a root stand for.
+const fs::ListedItem kNoItem{};
 
-AnsiNames AnsiNamesOf(const fs::ListedItem& item) {
-    AnsiNames names;
-    names.exact = fs::FromWide(fs::kAnsiCodePage, item.name, names.name) &&
-                  fs::FromWide(fs::kAnsiCodePage, item.alias, names.alias);
-    return names;
+bool FitsAnsiLine(const fs::ListedItem& item, bool exact) {
+    return exact && !paths::EndsInDotOrSpace(item.name) && !paths::EndsInDotOrSpace(item.alias);
 }
 
-// Why an item cannot be recorded, or Reason::None. Only names that survive
-// the code page, that every reader of the lines reaches as they are (no
-// trailing dot or space), and that pass the rename passes' own checks are
-// recorded, and a directory that fails is not entered: its contents could
-// not be named.
-Reason RefusalOf(const fs::ListedItem& item, const AnsiNames& names) {
-    if (!names.exact) return Reason::OutsideCodePage;
+// Why an item cannot be recorded, or Reason::None. Only names that pass the
+// rename passes' own checks are recorded; a link is never entered, since
+// what it holds lies elsewhere.
+Reason RefusalOf(const fs::ListedItem& item) {
     if (paths::HasControlCharacter(item.name) || paths::HasControlCharacter(item.alias))
         return Reason::ControlCharacter;
-    if (!paths::IsSafeName(item.name) || paths::EndsInDotOrSpace(item.name) ||
-        (!item.alias.empty() && (!paths::IsSafeName(item.alias) || paths::EndsInDotOrSpace(item.alias))))
+    if (!paths::IsSafeName(item.name) || (!item.alias.empty() && !paths::IsSafeName(item.alias)))
         return Reason::UnsafeName;
     if (item.isLink) return Reason::Link;
     return Reason::None;
+}
+
+// An item's names in UTF-8; false when they have none (a lone surrogate).
+template <class Names>
+bool Utf8NamesOf(const fs::ListedItem& item, Names& names) {
+    return fs::FromWide(fs::kUtf8CodePage, item.name, names.name) &&
+           fs::FromWide(fs::kUtf8CodePage, item.alias, names.alias);
 }
 
 Reason ReasonOf(const fs::Error& error) {
@@ -62,7 +59,8 @@ void NameBackup::Save(bool subdirs) {
     stopped = false;
     saveInPlace = false;
     notSaved.clear();
-    parts.push_back(ModelPart{directories.size(), files.size(), true, RecordedRoot{rootDir.ansi, false}});
+    ChooseSaveRoot();
+    parts.push_back(ModelPart{directories.size(), files.size(), true, saveRoot});
     try {
         saveInPlace = WriteBackup();
     } catch (...) {
@@ -89,7 +87,7 @@ bool NameBackup::WriteBackup() {
         return false;
     }
     WriteHeader();
-    ScanTree(rootDir.ansi);
+    ScanTree();
     return !stopped && writer.PutInPlace();
 }
 
@@ -129,27 +127,52 @@ void NameBackup::WriteHeader() {
     writer.WriteLine(kInfo, "Long name", "Short name", "Root directory");
     writer.WriteLine(kInfo, "", "", "");
     writer.WriteLine(kInfo, kFormat, kMarkedFormat, "");
+    // A root the ANSI lines cannot name exactly: the Root line holds it with
+    // "?" for what the code page lacks, which names no other folder.
+    if (saveRoot.utf8 && saveRootUsable) writer.WriteLine(kInfo, kRoot8, saveRoot.text, "");
 }
 
 void NameBackup::ShowWriteError(const std::string&) {}
 
 std::unique_ptr<fs::WriteFile> NameBackup::NewBackupFile() const { return std::make_unique<fs::WriteFile>(); }
 
+// The root as the save's lines name it: its ANSI bytes where it fits the
+// ANSI lines, else UTF-8 and a Root8 line; a root that is no usable path,
+// or has no UTF-8 form, is not walked.
+void NameBackup::ChooseSaveRoot() {
+    saveRootUsable = !paths::RootComponents(rootDir.wide).empty();
+    std::string back;
+    if (paths::IsAnsiRoot(rootDir.ansi) && fs::FromWide(fs::kAnsiCodePage, rootDir.wide, back) &&
+        back == rootDir.ansi) {
+        saveRoot = RecordedRoot{rootDir.ansi, false};
+        return;
+    }
+    saveRoot = RecordedRoot{std::string(), true};
+    if (!fs::FromWide(fs::kUtf8CodePage, rootDir.wide, saveRoot.text)) saveRootUsable = false;
+}
+
 // Depth first, each directory before what it holds. The levels live on the
 // heap, so no tree is too deep for the walk.
-void NameBackup::ScanTree(const std::string& root) {
+void NameBackup::ScanTree() {
     fileCount = 0;
     dirCount = 0;
     if (owner) owner->OnScanStarted();
     std::vector<ScanLevel> levels;
     // Entries in the root name it in the engine's form: "X:" for a drive's root.
-    const std::string top = paths::AsDirectory(root);
-    if (!paths::IsAnsiRoot(top))
-        NotSaved(ItemKind::Directory, root, "", "", Reason::UnsafeName);
-    else
-        EnterLevel(levels, top, top, "");
+    ScanLevel top;
+    top.path = paths::AsDirectory(rootDir.wide);
+    top.ansi = paths::AsDirectory(rootDir.ansi);
+    top.ansiLines = !saveRoot.utf8;
+    const ScanItem root{kNoItem, "", "", true, true};
+    if (!saveRootUsable) {
+        NotSaved(ItemKind::Directory, top, root, Reason::UnsafeName);
+    } else if (fs::Error error = OpenLevel(top)) {
+        NotSaved(ItemKind::Directory, top, root, ReasonOf(error), error.code);
+    } else {
+        levels.push_back(std::move(top));
+        scanDepth = 1;
+    }
     fs::ListedItem item;
-    std::vector<std::string> toEnter;
     while (!levels.empty() && !writer.Failed()) {
         if (stopRequested) {
             stopped = true;
@@ -159,81 +182,138 @@ void NameBackup::ScanTree(const std::string& root) {
             levels.pop_back();
             continue;
         }
-        toEnter.clear();
-        HandleItem(levels.back().path, item, toEnter);
-        // Entering adds a level: the directory's path is taken before.
-        for (const std::string& sub : toEnter) {
-            const std::string dir = levels.back().path;
-            EnterLevel(levels, paths::Join(dir, sub), dir, sub);
-        }
+        HandleItem(levels, item);
     }
     levels.clear();
 }
 
-// A directory that cannot be listed is not saved, and the walk goes on.
-void NameBackup::EnterLevel(std::vector<ScanLevel>& levels, const std::string& dir, const std::string& parent,
-                            const std::string& name) {
-    std::wstring wide;
-    fs::ToWide(fs::kAnsiCodePage, dir, wide);
-    auto listing = std::make_unique<fs::DirectoryListing>(wide);
-    if (!listing->IsOpen()) {
-        NotSaved(ItemKind::Directory, parent, name, "", ReasonOf(listing->OpenError()), listing->OpenError().code);
+fs::Error NameBackup::OpenLevel(ScanLevel& level) {
+    level.listing = std::make_unique<fs::DirectoryListing>(level.path);
+    return level.listing->IsOpen() ? fs::Error() : level.listing->OpenError();
+}
+
+// A directory that cannot be listed is not saved, and the walk goes on; one
+// that is not saved itself already has its row.
+void NameBackup::EnterLevel(std::vector<ScanLevel>& levels, const ScanItem& item, bool saved) {
+    ScanLevel& parent = levels.back();
+    ScanLevel next;
+    next.path = paths::Join(parent.path, item.listed.name);
+    next.ansi = paths::Join(parent.ansi, item.name);
+    next.ansiLines = parent.ansiLines && item.nameFits;
+    next.saved = saved;
+    if (fs::Error error = OpenLevel(next)) {
+        if (saved) NotSaved(ItemKind::Directory, parent, item, ReasonOf(error), error.code);
         return;
     }
-    levels.push_back(ScanLevel{dir, std::move(listing)});
+    levels.push_back(std::move(next));
     scanDepth = static_cast<int>(levels.size());
 }
 
-void NameBackup::HandleItem(const std::string& dir, const fs::ListedItem& item, std::vector<std::string>& toEnter) {
-    const ItemKind kind = item.isDirectory && includeSubdirs ? ItemKind::Directory : ItemKind::File;
-    const AnsiNames names = AnsiNamesOf(item);
-    const Reason refusal = RefusalOf(item, names);
+// Below a directory the save could not record, every item is listed as not
+// saved, and the walk goes on through it.
+void NameBackup::HandleItem(std::vector<ScanLevel>& levels, const fs::ListedItem& listed) {
+    ScanLevel& level = levels.back();
+    const ItemKind kind = listed.isDirectory && includeSubdirs ? ItemKind::Directory : ItemKind::File;
+    ScanItem item{listed, {}, {}, false, false};
+    const bool exact = fs::FromWide(fs::kAnsiCodePage, listed.name, item.name) &&
+                       fs::FromWide(fs::kAnsiCodePage, listed.alias, item.alias);
+    item.nameFits = exact && !paths::EndsInDotOrSpace(listed.name);
+    item.ansiLine = FitsAnsiLine(listed, exact);
+    Reason refusal = RefusalOf(listed);
+    Utf8Names utf8;
+    const bool inUtf8 = !level.ansiLines || !item.ansiLine;
+    if (refusal == Reason::None && inUtf8 && !Utf8NamesOf(listed, utf8)) refusal = Reason::OutsideCodePage;
+    if (refusal == Reason::None && !level.saved) refusal = Reason::InUnsavedDirectory;
     if (refusal != Reason::None) {
-        NotSaved(kind, dir, names.name, names.alias, refusal);
-        ReportScanned(kind, "", "", dir, paths::Join(dir, names.name), false);
+        NotSaved(kind, level, item, refusal);
+        ReportScanned(kind, "", "", level.ansi, paths::Join(level.ansi, item.name), false);
+        if (kind == ItemKind::Directory && refusal != Reason::Link) EnterLevel(levels, item, false);
         return;
     }
-    // An alias that is the name in another case is no short name of its own.
-    RecordItem(kind, dir, names.name, fold.Equal(item.name, item.alias) ? std::string() : names.alias);
-    if (kind == ItemKind::Directory) toEnter.push_back(names.name);
+    if (inUtf8)
+        RecordUtf8Item(kind, level, item, utf8);
+    else
+        RecordItem(kind, level, item);
+    if (kind == ItemKind::Directory) EnterLevel(levels, item, true);
 }
 
 // The short name comes from the listing itself: an empty alias means the
-// name is its own short name.
-void NameBackup::RecordItem(ItemKind kind, const std::string& dir, const std::string& name, const std::string& alias) {
-    const bool isDirectory = kind == ItemKind::Directory;
+// name is its own short name, and an alias that is the name in another case
+// is no short name of its own. Such an item needs no line.
+bool NameBackup::NeedsNoLine(ItemKind kind, const ScanLevel& level, const ScanItem& item) {
+    const fs::ListedItem& listed = item.listed;
+    if (!listed.alias.empty() && !fold.Equal(listed.name, listed.alias)) return false;
+    std::string& fullPath = itemPath;
+    fullPath.assign(level.ansi).append(1, '\\').append(item.name);
+    ReportScanned(kind, item.name, listed.alias.empty() ? item.name : item.alias, level.ansi, fullPath, false);
+    return true;
+}
+
+void NameBackup::RecordItem(ItemKind kind, ScanLevel& level, const ScanItem& item) {
+    if (IsNewBackupFile(level, item.listed) || NeedsNoLine(kind, level, item)) return;
     // One buffer for every item's path: an allocation per item costs as much
     // as the rest of recording it.
     std::string& fullPath = itemPath;
-    fullPath.assign(dir).append(1, '\\').append(name);
-    const std::string& shortName = alias.empty() ? name : alias;
-    // The save's own new file is no item of the tree: it takes another name
-    // once it is complete.
-    if (IsNewBackupFile(fullPath)) return;
-    if (alias.empty()) {
-        ReportScanned(kind, name, shortName, dir, fullPath, false);
-        return;
-    }
+    fullPath.assign(level.ansi).append(1, '\\').append(item.name);
+    RecordEntry(kind, kind == ItemKind::Directory ? backup_words::kDir : backup_words::kFile,
+                NameEntry{item.name, item.alias, level.ansi, false}, fullPath);
+}
+
+// Names the ANSI lines cannot hold exactly, in UTF-8, the item's directory
+// too.
+void NameBackup::RecordUtf8Item(ItemKind kind, ScanLevel& level, const ScanItem& item, const Utf8Names& names) {
+    if (IsNewBackupFile(level, item.listed) || NeedsNoLine(kind, level, item)) return;
+    const std::string& directory = Utf8Of(level);
+    std::string& fullPath = itemPath;
+    fullPath.assign(directory).append(1, '\\').append(names.name);
+    RecordEntry(kind, kind == ItemKind::Directory ? backup_words::kDir8 : backup_words::kFile8,
+                NameEntry{names.name, names.alias, directory, true}, fullPath);
+}
+
+void NameBackup::RecordEntry(ItemKind kind, std::string_view lineKind, NameEntry entry, const std::string& fullPath) {
     // A failed write ends the walk, and the save with it.
-    if (!writer.WriteLine(isDirectory ? backup_words::kDir : backup_words::kFile, name, shortName, dir)) return;
+    if (!writer.WriteLine(lineKind, entry.longName, entry.shortName, entry.directory)) return;
+    const bool isDirectory = kind == ItemKind::Directory;
     (isDirectory ? dirCount : fileCount) += 1;
     std::vector<NameEntry>& list = isDirectory ? directories : files;
-    list.push_back(NameEntry{name, shortName, dir});
+    list.push_back(std::move(entry));
     reportedIndex = list.size() - 1;
-    ReportScanned(kind, name, shortName, dir, fullPath, true);
+    const NameEntry& recorded = list.back();
+    ReportScanned(kind, recorded.longName, recorded.shortName, recorded.directory, fullPath, true);
 }
 
-// Compared without case; only a path of the same length can be it.
-bool NameBackup::IsNewBackupFile(const std::string& path) const {
+const std::string& NameBackup::Utf8Of(ScanLevel& level) {
+    if (level.utf8.empty()) fs::FromWide(fs::kUtf8CodePage, level.path, level.utf8);
+    return level.utf8;
+}
+
+// The save's own new file is no item of the tree: it takes another name once
+// it is complete. Compared without case; only a path of the same length can
+// be it.
+bool NameBackup::IsNewBackupFile(const ScanLevel& level, const fs::ListedItem& listed) const {
     const std::wstring& newFile = writer.NewFilePath();
-    if (path.size() != newFile.size()) return false;
-    std::wstring wide;
-    return fs::ToWide(fs::kAnsiCodePage, path, wide) && fold.Equal(wide, newFile);
+    if (level.path.size() + 1 + listed.name.size() != newFile.size()) return false;
+    return fold.Equal(paths::Join(level.path, listed.name), newFile);
 }
 
-void NameBackup::NotSaved(ItemKind kind, const std::string& dir, const std::string& longName,
-                          const std::string& shortName, Reason reason, unsigned long code) {
-    notSaved.push_back(NotSavedItem{longName, shortName, dir, kind == ItemKind::File, reason, code});
+// Rows name the item as exactly as its entry would: in ANSI bytes where it
+// fits the ANSI lines, else in UTF-8.
+void NameBackup::NotSaved(ItemKind kind, ScanLevel& level, const ScanItem& item, Reason reason, unsigned long code) {
+    NotSavedItem row;
+    row.isFile = kind == ItemKind::File;
+    row.reason = reason;
+    row.systemCode = code;
+    if (level.ansiLines && item.ansiLine) {
+        row.longName = item.name;
+        row.shortName = item.alias;
+        row.directory = level.ansi;
+    } else {
+        fs::FromWide(fs::kUtf8CodePage, item.listed.name, row.longName);
+        fs::FromWide(fs::kUtf8CodePage, item.listed.alias, row.shortName);
+        row.directory = Utf8Of(level);
+        row.utf8 = true;
+    }
+    notSaved.push_back(std::move(row));
 }
 
 void NameBackup::ReportScanned(ItemKind kind, const std::string& longName, const std::string& shortName,

@@ -25,6 +25,7 @@ enum class Reason : std::uint8_t {
     ControlCharacter,  // a name holding a control character
     NotWritten,        // the backup file could not take its line
     Unreadable,        // a directory whose contents could not be listed
+    InUnsavedDirectory,  // below a directory the save could not record
 };
 
 struct RenameOutcome {
@@ -39,10 +40,12 @@ struct RenameOutcome {
     bool Succeeded() const { return kind != Kind::Failed; }
 };
 
-// An item the save found but did not record. Names are shown as far as the
-// code page can show them ("?" for the rest).
+// An item the save found but did not record, by its exact names: bytes of
+// the ANSI code page, or UTF-8 when `utf8` is set (where the code page
+// cannot hold them, as for an entry).
 struct NotSavedItem {
     std::string longName, shortName, directory;
+    bool utf8 = false;
     bool isFile = true;
     Reason reason = Reason::None;
     unsigned long systemCode = 0;

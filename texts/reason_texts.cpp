@@ -18,6 +18,7 @@ std::string ReasonText(Reason reason, unsigned long systemCode) {
     case Reason::ControlCharacter: return "управляющий символ";
     case Reason::NotWritten: return "не записано";
     case Reason::Unreadable: return "каталог не прочитан";
+    case Reason::InUnsavedDirectory: return "в несохранённом каталоге";
     case Reason::SystemError: break;
     }
     return "ошибка " + std::to_string(systemCode);

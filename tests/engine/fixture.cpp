@@ -89,6 +89,20 @@ std::string AliasOf(const std::string& path) {
     return data.cAlternateFileName;
 }
 
+std::wstring ShortNameOf(const std::wstring& path) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((L"\\\\?\\" + path).c_str(), &data);
+    REQUIRE_MESSAGE(find != INVALID_HANDLE_VALUE, Utf8(path));
+    FindClose(find);
+    return data.cAlternateFileName[0] ? data.cAlternateFileName : data.cFileName;
+}
+
+std::string Utf8(const std::wstring& wide) {
+    std::string bytes;
+    REQUIRE(fs::FromWide(fs::kUtf8CodePage, wide, bytes));
+    return bytes;
+}
+
 void CheckAliasesDistinct(const std::string& dir) {
     std::set<std::string> seen;
     for (const WIN32_FIND_DATAA& item : support::ListDirectory(dir)) {

@@ -28,6 +28,11 @@ bool Exists(const std::string& path);
 
 // The alias the file system gives an existing item ("" when it has none).
 std::string AliasOf(const std::string& path);
+// The item's short name as a listing shows it: its alias, or its own name
+// when it has none.
+std::wstring ShortNameOf(const std::wstring& path);
+// Text in UTF-8; the test fails when it has none.
+std::string Utf8(const std::wstring& wide);
 // Fails the test when two items of one directory share an alias.
 void CheckAliasesDistinct(const std::string& dir);
 

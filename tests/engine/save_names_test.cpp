@@ -1,5 +1,5 @@
 // Names on a real tree that the code page cannot hold, that hold control
-// characters, or that best-fit into path syntax: a save records a name
+// characters, or that would best-fit into path syntax: a save records a name
 // exactly or not at all, says what it did not record, and never leaves its
 // root.
 #include <doctest.h>
@@ -20,7 +20,8 @@ std::vector<std::string> LoadedEntries(const std::string& file) {
     for (bool isFile : {false, true})
         for (std::size_t i = 0; i < observed.engine.GetEntryCount(isFile); ++i) {
             const NameEntry& e = observed.engine.GetEntry(isFile, i);
-            entries.push_back((isFile ? "File|" : "Dir|") + e.longName + "|" + e.shortName + "|" + e.directory);
+            entries.push_back((isFile ? "File|" : "Dir|") + std::string(e.utf8 ? "8|" : "|") + e.longName + "|" +
+                              e.shortName + "|" + e.directory);
         }
     std::sort(entries.begin(), entries.end());
     return entries;
@@ -31,7 +32,8 @@ std::vector<std::string> RecordedEntries(const NameBackup& engine) {
     for (bool isFile : {false, true})
         for (std::size_t i = 0; i < engine.GetEntryCount(isFile); ++i) {
             const NameEntry& e = engine.GetEntry(isFile, i);
-            entries.push_back((isFile ? "File|" : "Dir|") + e.longName + "|" + e.shortName + "|" + e.directory);
+            entries.push_back((isFile ? "File|" : "Dir|") + std::string(e.utf8 ? "8|" : "|") + e.longName + "|" +
+                              e.shortName + "|" + e.directory);
         }
     std::sort(entries.begin(), entries.end());
     return entries;
@@ -39,65 +41,75 @@ std::vector<std::string> RecordedEntries(const NameBackup& engine) {
 
 }  // namespace
 
-TEST_CASE_FIXTURE(ObservedEngine, "names the code page cannot hold, or that hold control characters, are not recorded but listed") {
+TEST_CASE_FIXTURE(ObservedEngine, "names the code page cannot hold are recorded exactly in UTF-8; control characters are listed") {
     const std::string top = LinuxTree("names");
     const std::string tree = top + "\\tree";
     TempDir out;
     Save(tree, out / "names.bkp", true);
 
+    // Every name exactly, never a best fit into path syntax: "up＼..＼.." is a
+    // folder of the tree, and what it holds is recorded in it.
     const std::string longest(255, 'L');
-    std::vector<std::string> recorded;
-    for (std::size_t i = 0; i < engine.GetEntryCount(true); ++i) recorded.push_back(engine.GetEntry(true, i).longName);
-    std::sort(recorded.begin(), recorded.end());
-    CHECK(recorded == std::vector<std::string>{longest, "Plain Long Name.txt"});
-    CHECK(engine.GetEntryCount(false) == 0);
-
-    struct Refused {
-        const char* shownAs;  // how the code page shows it
+    struct Recorded {
+        const char* longName;  // in UTF-8 where the entry is
         bool isFile;
-        Reason reason;
+        bool utf8;
+        const char* below;  // the folder below the tree that holds it
     };
-    const Refused refused[] = {
-        {"caf? au lait.txt", true, Reason::OutsideCodePage},
-        {"??d? city.txt", true, Reason::OutsideCodePage},
-        {"?quoted? long.txt", true, Reason::OutsideCodePage},
-        {"slash?name long.txt", true, Reason::OutsideCodePage},
-        {"colon?name long.txt", true, Reason::OutsideCodePage},
-        {"?? long name.txt", true, Reason::OutsideCodePage},
-        {"?? smile long.txt", true, Reason::OutsideCodePage},
-        {"tab\tname long.txt", true, Reason::ControlCharacter},
-        {"line\nFile\tForged Name.txt\tFORGED.TXT\tC:\\ long.txt", true, Reason::ControlCharacter},
-        {"?n?c?d? dir long", false, Reason::OutsideCodePage},
-        {"up?..?..?outside long folder", false, Reason::OutsideCodePage},
-        {"up?..?..", false, Reason::OutsideCodePage},
+    const Recorded expected[] = {
+        {"Plain Long Name.txt", true, false, ""},
+        {u8"café au lait.txt", true, true, ""},
+        {u8"Łódź city.txt", true, true, ""},
+        {u8"＂quoted＂ long.txt", true, true, ""},
+        {u8"slash／name long.txt", true, true, ""},
+        {u8"colon：name long.txt", true, true, ""},
+        {u8"文件 long name.txt", true, true, ""},
+        {u8"😀 smile long.txt", true, true, ""},
+        {u8"Ünïcödé dir long", false, true, ""},
+        {u8"up＼..＼..＼outside long folder", false, true, ""},
+        {u8"up＼..＼..", false, true, ""},
+        {"Inside Unicode Dir.txt", true, true, u8"\\Ünïcödé dir long"},
+        {"Inside Escaping Folder.txt", true, true, u8"\\up＼..＼..＼outside long folder"},
     };
-    REQUIRE(engine.GetNotSavedCount() == std::size(refused));
-    for (const Refused& r : refused) {
-        CAPTURE(std::string(r.shownAs));
-        bool found = false;
-        for (std::size_t i = 0; i < engine.GetNotSavedCount(); ++i) {
-            const NotSavedItem& item = engine.GetNotSaved(i);
-            if (item.longName != r.shownAs) continue;
-            found = true;
-            CHECK(item.isFile == r.isFile);
-            CHECK(item.reason == r.reason);
-            CHECK(item.directory == tree);
+    std::string treeUtf8;
+    REQUIRE(fs::FromWide(fs::kUtf8CodePage, Wide(tree), treeUtf8));
+    std::vector<std::string> wanted;
+    for (const Recorded& r : expected)
+        wanted.push_back(std::string(r.isFile ? "File|" : "Dir|") + (r.utf8 ? "8|" : "|") + r.longName + "|" +
+                         (r.utf8 ? treeUtf8 : tree) + r.below);
+    wanted.push_back("File||" + longest + "|" + tree);
+    std::sort(wanted.begin(), wanted.end());
+    std::vector<std::string> got;
+    for (bool isFile : {false, true})
+        for (std::size_t i = 0; i < engine.GetEntryCount(isFile); ++i) {
+            const NameEntry& e = engine.GetEntry(isFile, i);
+            got.push_back(std::string(isFile ? "File|" : "Dir|") + (e.utf8 ? "8|" : "|") + e.longName + "|" +
+                          e.directory);
         }
-        CHECK(found);
+    std::sort(got.begin(), got.end());
+    CHECK(got == wanted);
+
+    // A name holding a control character could forge a line: it is listed.
+    REQUIRE(engine.GetNotSavedCount() == 2);
+    for (std::size_t i = 0; i < engine.GetNotSavedCount(); ++i) {
+        const NotSavedItem& item = engine.GetNotSaved(i);
+        CAPTURE(item.longName);
+        CHECK(item.reason == Reason::ControlCharacter);
+        CHECK(item.isFile);
+        CHECK(item.directory == tree);
+        CHECK((item.longName == "tab\tname long.txt" || item.longName.rfind("line\nFile\t", 0) == 0));
     }
-    // Nothing of what the best-fitted names would have reached was walked.
-    for (const std::string& text : owner.Texts()) {
-        CHECK(text.find("Escaped Target File") == std::string::npos);
-        CHECK(text.find("Inside Unicode Dir") == std::string::npos);
-        CHECK(text.find("Inside Escaping Folder") == std::string::npos);
-    }
+    // Nothing outside the tree was walked.
+    for (const std::string& text : owner.Texts()) CHECK(text.find("Escaped Target File") == std::string::npos);
     const std::string bytes = ReadFile(out / "names.bkp");
     CHECK(bytes.find("Forged") == std::string::npos);
-    CHECK(Lines(bytes).size() == 9 + 2 + 1);  // header, entries, end mark
+    CheckWholeLines(bytes);
+    CHECK(Lines(bytes).size() == 9 + std::size(expected) + 1 + 1);  // header, entries, end mark
+    CHECK(Lines(bytes).back().rfind("Info\tEnd\t0 2 12\t", 0) == 0);
     CHECK(LoadedEntries(out / "names.bkp") == RecordedEntries(engine));
 }
 
-TEST_CASE_FIXTURE(ObservedEngine, "a spoil and a restore of the same tree leave the refused names alone") {
+TEST_CASE_FIXTURE(ObservedEngine, "a spoil and a restore of the same tree give every name back and leave the refused ones alone") {
     const std::string tree = LinuxTree("names") + "\\tree";
     TempDir out;
     const auto before = Snapshot(LinuxTree("names"));
@@ -106,6 +118,6 @@ TEST_CASE_FIXTURE(ObservedEngine, "a spoil and a restore of the same tree leave 
     engine.Spoil();
     engine.Restore();
     for (const RenameOutcome& o : owner.outcomes) CHECK(o.Succeeded());
-    CHECK(owner.outcomes.size() == 4);
+    CHECK(owner.outcomes.size() == 2 * 14);
     CHECK(Snapshot(LinuxTree("names")) == before);
 }

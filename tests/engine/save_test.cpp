@@ -224,21 +224,25 @@ TEST_CASE_FIXTURE(ObservedEngine, "a drive root handed over as \"c:\" gives whol
                      "file Program Files|" + AliasOf("c:\\Program Files") + "|c:|c:\\Program Files|1") == 1);
 }
 
-TEST_CASE_FIXTURE(ObservedEngine, "a name outside the ANSI code page is reported without names and never written") {
+TEST_CASE_FIXTURE(ObservedEngine, "a name outside the ANSI code page is written in a File8 line beside the ANSI ones") {
     TempDir tree, out;
-    // "文件 Name.txt": the ANSI enumeration can only give it as "?? Name.txt".
-    HANDLE file = CreateFileW((std::wstring(tree.Path().begin(), tree.Path().end()) + L"\\\u6587\u4ef6 Name.txt").c_str(),
-                              GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    const std::wstring name = L"\u6587\u4ef6 Name.txt";
+    HANDLE file = CreateFileW((Wide(tree.Path()) + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                              nullptr);
     REQUIRE(file != INVALID_HANDLE_VALUE);
     CloseHandle(file);
     WriteFile(tree / "Plain Long Name.txt", "x");
     Save(tree.Path(), out / "ansi.bkp", true);
     std::vector<std::string> entries = EntryLines(out / "ansi.bkp");
-    REQUIRE(entries.size() == 1);
+    std::sort(entries.begin(), entries.end());
+    REQUIRE(entries.size() == 2);
     CHECK(entries[0].rfind("File\tPlain Long Name.txt\t", 0) == 0);
-    CHECK(engine.GetFileCount() == 1);
-    std::vector<std::string> texts = owner.TextsStartingWith("file ||");
-    REQUIRE(texts.size() == 1);
-    CHECK(texts[0].substr(texts[0].size() - 2) == "|0");
+    // Every field in UTF-8, the ASCII alias and directory as they are.
+    const std::string alias = Utf8(ShortNameOf(Wide(tree.Path()) + L"\\" + name));
+    const std::string name8 = Utf8(name);
+    CHECK(entries[1] == "File8\t" + name8 + "\t" + alias + "\t" + tree.Path() + "\n");
+    CHECK(engine.GetFileCount() == 2);
+    CHECK(engine.GetNotSavedCount() == 0);
+    CHECK(owner.TextsStartingWith("file " + name8 + "|" + alias + "|" + tree.Path() + "|").size() == 1);
 }
 

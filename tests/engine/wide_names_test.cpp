@@ -12,24 +12,9 @@ namespace {
 
 using Kind = RenameOutcome::Kind;
 
-std::string Utf8(const std::wstring& wide) {
-    std::string bytes;
-    REQUIRE(fs::FromWide(fs::kUtf8CodePage, wide, bytes));
-    return bytes;
-}
-
-// The item's alias as a listing shows it, its own name when it has none.
-std::wstring AliasOf(const std::wstring& path) {
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((L"\\\\?\\" + path).c_str(), &data);
-    REQUIRE_MESSAGE(find != INVALID_HANDLE_VALUE, Utf8(path));
-    FindClose(find);
-    return data.cAlternateFileName[0] ? data.cAlternateFileName : data.cFileName;
-}
-
 // A "Dir8" or "File8" line for the item at `directory`\`name`.
 std::string Line8(const char* kind, const std::wstring& directory, const std::wstring& name) {
-    return std::string(kind) + "8\t" + Utf8(name) + "\t" + Utf8(AliasOf(directory + L"\\" + name)) + "\t" +
+    return std::string(kind) + "8\t" + Utf8(name) + "\t" + Utf8(ShortNameOf(directory + L"\\" + name)) + "\t" +
            Utf8(directory) + "\n";
 }
 
@@ -136,7 +121,7 @@ TEST_CASE("bytes that do not convert exactly are refused by every pass before an
     TempDir tree, files;
     WriteFile(tree / "Plain Long Name.txt", "plain");
     const std::wstring root = Wide(tree.Path());
-    const std::string alias = Utf8(AliasOf(root + L"\\Plain Long Name.txt"));
+    const std::string alias = Utf8(ShortNameOf(root + L"\\Plain Long Name.txt"));
     const std::string good = "File8\tPlain Long Name.txt\t" + alias + "\t" + Utf8(root) + "\n";
     struct Case {
         const char* what;

@@ -62,6 +62,7 @@ const char* ReasonName(Reason reason) {
     case Reason::ControlCharacter: return "ControlCharacter";
     case Reason::NotWritten: return "NotWritten";
     case Reason::Unreadable: return "Unreadable";
+    case Reason::InUnsavedDirectory: return "InUnsavedDirectory";
     }
     return "UnknownReason";
 }

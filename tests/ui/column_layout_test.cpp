@@ -87,7 +87,8 @@ TEST_CASE("the result list's columns fill it and a long list scrolls only down")
     for (Reason reason : {Reason::NotFound, Reason::OtherItem, Reason::NameTaken, Reason::AccessDenied,
                           Reason::InUse, Reason::OutsideRoot, Reason::UnsafeName, Reason::Ambiguous, Reason::Link,
                           Reason::Unreachable, Reason::NameNotKept, Reason::OutsideCodePage,
-                          Reason::ControlCharacter, Reason::NotWritten, Reason::Unreadable}) {
+                          Reason::ControlCharacter, Reason::NotWritten, Reason::Unreadable,
+                          Reason::InUnsavedDirectory}) {
         const std::string text = ReasonText(reason, 0);
         CAPTURE(text);
         CHECK(view.StringWidth(text) + margin <= widths[3]);
