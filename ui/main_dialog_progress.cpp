@@ -58,8 +58,10 @@ void MainDialog::OnScanStarted() {
     progress.Tick();
 }
 
+// A recorded item's path is in its entry's encoding; the path of one the
+// save could not record is in the code page, "?" for what it lacks.
 void MainDialog::ShowScanned(const std::string& fullPath, bool recorded, bool isFile) {
-    itemStatus.Set(isFile, fullPath);
+    itemStatus.Set(isFile, fullPath, recorded ? ReportedCodePage(isFile) : fs::kAnsiCodePage);
     if (recorded) {
         pendingCounters = Counters::Saved;
         resultList.AddRow(isFile, engine.GetReportedIndex(), false);

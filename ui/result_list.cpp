@@ -142,9 +142,17 @@ const char* ResultList::ColumnTitle(int column) { return kColumns[static_cast<st
 
 UINT ResultList::ColumnCodePage(const ResultRow& row, int column) const {
     if (column == kReasonColumn) return kProgramCodePage;
-    const bool utf8 = row.source == RowSource::ModelEntry && model && row.index < model->GetEntryCount(row.isFile) &&
-                      model->GetEntry(row.isFile, row.index).utf8;
-    return utf8 ? CP_UTF8 : CP_ACP;
+    return NamesInUtf8(row) ? CP_UTF8 : CP_ACP;
+}
+
+bool ResultList::NamesInUtf8(const ResultRow& row) const {
+    if (!model) return false;
+    switch (row.source) {
+    case RowSource::ModelEntry:
+        return row.index < model->GetEntryCount(row.isFile) && model->GetEntry(row.isFile, row.index).utf8;
+    case RowSource::NotSaved: return row.index < model->GetNotSavedCount() && model->GetNotSaved(row.index).utf8;
+    }
+    return false;
 }
 
 std::wstring ResultList::WideColumnText(const ResultRow& row, int column) const {

@@ -94,6 +94,7 @@ public:
 
 private:
     int WidestReasonText() const;
+    bool NamesInUtf8(const ResultRow& row) const;
     void AddTop(const ResultRow& row);
     const std::string& ReasonText(const ResultRow& row) const;
     std::vector<std::uint32_t> OrderBy(int column, bool ascending) const;
