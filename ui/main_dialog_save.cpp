@@ -1,6 +1,5 @@
 // The Save command: which directory the window hands the engine, and the
 // save itself.
-#include <string_view>
 #include <vector>
 
 #include "engine/path_rules.h"
@@ -23,15 +22,9 @@ std::wstring AbsoluteDirectory(const std::wstring& directory) {
     return paths::AsDirectory(absolute);
 }
 
-// A root every reader of the file reaches as it is: a usable path, no
-// component of which ends in a dot or a space (the ANSI functions trim
-// them). Characters the code page lacks are the engine's to keep.
-bool IsSavableRoot(const std::wstring& root) {
-    const std::vector<std::wstring_view> components = paths::RootComponents(root);
-    for (std::wstring_view component : components)
-        if (paths::EndsInDotOrSpace(component)) return false;
-    return !components.empty();
-}
+// A root the engine can walk and name: characters the code page lacks, and
+// a trailing dot or space, it keeps in the file's UTF-8 lines.
+bool IsSavableRoot(const std::wstring& root) { return !paths::RootComponents(root).empty(); }
 
 }  // namespace
 
