@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "win/code_page.h"
 
 ConsoleText Quoted(const char* words, const std::wstring& path) {
     ConsoleText text;
@@ -15,17 +14,6 @@ ConsoleText Quoted(const char* words, const std::wstring& path) {
 ExitCode Refuse(ConsoleStreams& streams, const ConsoleText& problem) {
     streams.Problem(problem);
     return kCouldNotRun;
-}
-
-// The engine takes paths in the system's code page: a path that the code
-// page cannot hold exactly would name another item ("café" would read as
-// "cafe"), so it is refused.
-bool ToEnginePath(ConsoleStreams& streams, const std::wstring& path, const char* what, std::string& ansi) {
-    if (win::ToExactAnsi(path, ansi)) return true;
-    ConsoleText problem = Quoted(what, path);
-    problem.Words(": в пути есть знаки, которых нет в кодовой странице системы");
-    streams.Problem(problem);
-    return false;
 }
 
 bool CanEnter(const std::wstring& directory) {

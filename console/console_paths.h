@@ -10,7 +10,5 @@
 ConsoleText Quoted(const char* words, const std::wstring& path);
 // Says why on the error stream; the command could not run.
 ExitCode Refuse(ConsoleStreams& streams, const ConsoleText& problem);
-// The path in the system's code page, or false after saying why there is none.
-bool ToEnginePath(ConsoleStreams& streams, const std::wstring& path, const char* what, std::string& ansi);
 // Whether the directory exists and can be entered.
 bool CanEnter(const std::wstring& directory);

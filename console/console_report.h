@@ -34,7 +34,7 @@ public:
 
 private:
     void WriteFailure(Reason reason, unsigned long code, const std::string& temporaryName,
-                      const std::string& directory, const std::string& name);
+                      const std::string& directory, const std::string& name, bool utf8);
 
     const NameBackup& engine;
     ConsoleStreams& streams;

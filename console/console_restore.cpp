@@ -10,8 +10,8 @@ namespace {
 
 // A file that does not exist, cannot be read or is no backup file gives
 // nothing to check or restore; one cut short or damaged gives what it holds.
-bool LoadBackupFile(ConsoleStreams& streams, NameBackup& engine, const std::string& file, const std::wstring& typed) {
-    engine.SetBackupPath(file);
+bool LoadBackupFile(ConsoleStreams& streams, NameBackup& engine, const std::wstring& typed) {
+    engine.SetBackupPath(typed);
     engine.Load();
     switch (engine.GetLoadStatus()) {
     case LoadStatus::Backup:
@@ -34,13 +34,11 @@ bool LoadBackupFile(ConsoleStreams& streams, NameBackup& engine, const std::stri
 ExitCode RunRename(const Arguments& arguments, ConsoleStreams& streams) {
     const bool check = arguments.command == Command::Check;
     const Job job = check ? Job::Check : Job::Restore;
-    std::string file;
-    if (!ToEnginePath(streams, arguments.backupFile, "Файл восстановления", file)) return kCouldNotRun;
     if (!arguments.directory.empty())
         return Refuse(streams, Quoted("Ключ /into пока не поддерживается:", arguments.directory));
     ConsoleEngine console(streams);
     NameBackup& engine = console.engine;
-    if (!LoadBackupFile(streams, engine, file, arguments.backupFile)) return kCouldNotRun;
+    if (!LoadBackupFile(streams, engine, arguments.backupFile)) return kCouldNotRun;
     const bool stoppedBefore = console.stop.Pressed();
     if (stoppedBefore) {
         // Ctrl+C came while the file was read: nothing is renamed.

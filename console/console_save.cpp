@@ -14,26 +14,24 @@ namespace {
 
 // The root a save records, made as the window makes it: one trailing "\"
 // dropped, a directory that can be entered, "c:" the drive's root and any
-// other path absolute, without a trailing separator.
-bool RootToSave(ConsoleStreams& streams, std::wstring typed, std::string& root) {
-    std::string exact;
-    if (!ToEnginePath(streams, typed, "Каталог", exact)) return false;
+// other path absolute, without a trailing separator. Any folder will do,
+// whatever the code page holds: its names are kept in UTF-8 lines.
+bool RootToSave(ConsoleStreams& streams, std::wstring typed, std::wstring& root) {
     if (!typed.empty() && typed.back() == L'\\') typed.pop_back();
     if (!CanEnter(typed)) {
         streams.Problem(Quoted("Указанный каталог не найден:", typed));
         return false;
     }
-    std::wstring absolute = typed;
+    root = typed;
     if (!paths::IsDriveRoot(std::wstring_view(typed))) {
         DWORD needed = GetFullPathNameW(typed.c_str(), 0, nullptr, nullptr);
         std::vector<wchar_t> full(needed + 1, L'\0');
         DWORD length = needed ? GetFullPathNameW(typed.c_str(), needed + 1, full.data(), nullptr) : 0;
-        absolute.assign(full.data(), length <= needed ? length : 0);
-        if (absolute.size() > 2 && absolute.back() == L'\\') absolute.pop_back();
+        root.assign(full.data(), length <= needed ? length : 0);
+        if (root.size() > 2 && root.back() == L'\\') root.pop_back();
     }
-    if (!ToEnginePath(streams, absolute, "Каталог", root)) return false;
-    if (!paths::IsAnsiRoot(root)) {
-        ConsoleText problem = Quoted("Имена каталога", absolute.empty() ? typed : absolute);
+    if (!paths::IsSaveRoot(root)) {
+        ConsoleText problem = Quoted("Имена каталога", root.empty() ? typed : root);
         problem.Words(" сохранить нельзя: его путь не может служить корнем файла восстановления");
         streams.Problem(problem);
         return false;
@@ -48,8 +46,8 @@ bool IsEmptyFile(const std::wstring& file) {
 
 // A save replaces the file at its path: only a backup file, or an empty
 // file, which loses nothing.
-bool MayReplace(ConsoleStreams& streams, const std::string& file, const std::wstring& typed) {
-    if (!fs::FileExists(typed)) return true;
+bool MayReplace(ConsoleStreams& streams, const std::wstring& file) {
+    if (!fs::FileExists(file)) return true;
     NameBackup probe;
     probe.SetBackupPath(file);
     probe.Load();
@@ -58,12 +56,12 @@ bool MayReplace(ConsoleStreams& streams, const std::string& file, const std::wst
     case LoadStatus::Backup:
     case LoadStatus::CompleteBackup:
     case LoadStatus::IncompleteBackup: return true;
-    case LoadStatus::Unreadable: streams.Problem(Quoted("Не удалось прочитать файл", typed)); return false;
+    case LoadStatus::Unreadable: streams.Problem(Quoted("Не удалось прочитать файл", file)); return false;
     case LoadStatus::NotBackup:
-        if (IsEmptyFile(typed)) return true;
+        if (IsEmptyFile(file)) return true;
         break;
     }
-    ConsoleText problem = Quoted("Файл", typed);
+    ConsoleText problem = Quoted("Файл", file);
     problem.Words(" не является файлом восстановления: в нём нет заголовка. Записать на его место файл "
                   "восстановления нельзя");
     streams.Problem(problem);
@@ -73,10 +71,10 @@ bool MayReplace(ConsoleStreams& streams, const std::string& file, const std::wst
 }  // namespace
 
 ExitCode RunSave(const Arguments& arguments, ConsoleStreams& streams) {
-    std::string root, file;
+    std::wstring root;
+    const std::wstring& file = arguments.backupFile;
     if (!RootToSave(streams, arguments.directory, root)) return kCouldNotRun;
-    if (!ToEnginePath(streams, arguments.backupFile, "Файл восстановления", file)) return kCouldNotRun;
-    if (!MayReplace(streams, file, arguments.backupFile)) return kCouldNotRun;
+    if (!MayReplace(streams, file)) return kCouldNotRun;
     ConsoleEngine console(streams);
     NameBackup& engine = console.engine;
     engine.SetRootDir(root);
@@ -95,7 +93,7 @@ ExitCode RunSave(const Arguments& arguments, ConsoleStreams& streams) {
     streams.Report(ConsoleText().Words(
         SavedCounters(engine.GetDirCount(), engine.GetFileCount(), engine.GetNotSavedCount())));
     if (!engine.GetKeptCopyPath().empty())
-        streams.Report(ConsoleText().Words("Прежний файл сохранён как '").Name(engine.GetKeptCopyPath()).Words("'"));
+        streams.Report(Quoted("Прежний файл сохранён как", engine.GetKeptCopyPathWide()));
     streams.Report(ConsoleText().Words(EndText(Job::Save, false)));
     return engine.GetNotSavedCount() > 0 ? kSomeNotDone : kAllDone;
 }

@@ -50,14 +50,14 @@ std::wstring FullPathOf(const std::wstring& path) {
 }
 
 // The long-path form of a path: "\\?\C:\...", "\\?\UNC\server\share\...".
-// A path of the tree that the engine's rules accept is taken as it is, so
-// that no name loses its trailing dots or spaces; any other path is
+// A path of the tree of plain names is taken as it is, so that no name
+// loses its trailing dots or spaces and a device name stays an item's name
+// (completed, "C:\x\aux" would name the device); any other path is
 // completed by the system first, as every program does.
 std::wstring LongPath(std::wstring wide, bool exact = true) {
     if (paths::IsDriveRoot(std::wstring_view(wide))) wide = wide.substr(0, 2) + L'\\';
     if (StartsWith(wide, kLongPrefix) || StartsWith(wide, L"\\\\.\\")) return wide;
-    const bool asItIs = exact && (paths::IsDriveRoot(std::wstring_view(wide)) ||
-                                  !paths::AbsoluteComponents(std::wstring_view(wide)).empty());
+    const bool asItIs = exact && (paths::IsDriveRoot(std::wstring_view(wide)) || paths::TakesAsItIs(wide));
     if (!asItIs) wide = FullPathOf(wide);
     if (StartsWith(wide, kLongPrefix) || StartsWith(wide, L"\\\\.\\")) return wide;
     if (StartsWith(wide, L"\\\\")) return kLongUncPrefix + wide.substr(2);

@@ -140,15 +140,15 @@ std::unique_ptr<fs::WriteFile> NameBackup::NewBackupFile() const { return std::m
 // ANSI lines, else UTF-8 and a Root8 line; a root that is no usable path,
 // or has no UTF-8 form, is not walked.
 void NameBackup::ChooseSaveRoot() {
-    saveRootUsable = !paths::RootComponents(rootDir.wide).empty();
+    saveRootUsable = paths::IsSaveRoot(rootDir.wide);
     std::string back;
     if (paths::IsAnsiRoot(rootDir.ansi) && fs::FromWide(fs::kAnsiCodePage, rootDir.wide, back) &&
         back == rootDir.ansi) {
         saveRoot = RecordedRoot{rootDir.ansi, false};
-        return;
+    } else {
+        saveRoot = RecordedRoot{std::string(), true};
+        fs::FromWide(fs::kUtf8CodePage, rootDir.wide, saveRoot.text);
     }
-    saveRoot = RecordedRoot{std::string(), true};
-    if (!fs::FromWide(fs::kUtf8CodePage, rootDir.wide, saveRoot.text)) saveRootUsable = false;
 }
 
 // Depth first, each directory before what it holds. The levels live on the

@@ -46,13 +46,21 @@ bool IsDeviceNameOf(std::basic_string_view<Char> name) {
     return EqualsAscii(stem.substr(0, 3), "COM") || EqualsAscii(stem.substr(0, 3), "LPT");
 }
 
-// Splits at "\"; false when a component is empty or unsafe.
-bool AppendComponents(std::wstring_view rest, std::vector<std::wstring_view>& out) {
+bool IsPlainName(std::wstring_view name) {
+    if (name.empty() || name == L"." || name == L"..") return false;
+    for (wchar_t c : name)
+        if (c < 0x20 || c == 0x7F || IsReserved(c)) return false;
+    return true;
+}
+
+// Splits at "\"; false when a component is empty or unsafe (or, where
+// devices are allowed, no plain name).
+bool AppendComponents(std::wstring_view rest, std::vector<std::wstring_view>& out, bool devicesAllowed) {
     std::size_t start = 0;
     while (true) {
         std::size_t slash = rest.find(L'\\', start);
         std::wstring_view part = rest.substr(start, slash == std::wstring_view::npos ? rest.npos : slash - start);
-        if (!IsSafeName(part)) return false;
+        if (!(devicesAllowed ? IsPlainName(part) : IsSafeName(part))) return false;
         out.push_back(part);
         if (slash == std::wstring_view::npos) return true;
         start = slash + 1;
@@ -97,19 +105,16 @@ bool HasControlCharacter(std::wstring_view text) {
 
 bool EndsInDotOrSpace(std::wstring_view name) { return !name.empty() && (name.back() == L'.' || name.back() == L' '); }
 
-bool IsSafeName(std::wstring_view name) {
-    if (name.empty() || name == L"." || name == L"..") return false;
-    for (wchar_t c : name)
-        if (c < 0x20 || c == 0x7F || IsReserved(c)) return false;
-    return !IsDeviceName(name);
-}
+bool IsSafeName(std::wstring_view name) { return IsPlainName(name) && !IsDeviceName(name); }
 
-std::vector<std::wstring_view> AbsoluteComponents(std::wstring_view path) {
+namespace {
+
+std::vector<std::wstring_view> ComponentsOf(std::wstring_view path, bool devicesAllowed) {
     std::vector<std::wstring_view> components;
     if (path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == L':') {
         components.push_back(path.substr(0, 2));
         if (path.size() == 2) return components;
-        if (path[2] != L'\\' || !AppendComponents(path.substr(3), components)) components.clear();
+        if (path[2] != L'\\' || !AppendComponents(path.substr(3), components, devicesAllowed)) components.clear();
         return components;
     }
     if (path.size() > 2 && path[0] == L'\\' && path[1] == L'\\') {
@@ -123,10 +128,17 @@ std::vector<std::wstring_view> AbsoluteComponents(std::wstring_view path) {
             path.substr(serverEnd + 1, shareEnd == path.npos ? path.npos : shareEnd - serverEnd - 1);
         if (!IsSafeName(server) || !IsSafeName(share)) return components;
         components.push_back(path.substr(0, shareEnd == path.npos ? path.size() : shareEnd));
-        if (shareEnd != path.npos && !AppendComponents(path.substr(shareEnd + 1), components)) components.clear();
+        if (shareEnd != path.npos && !AppendComponents(path.substr(shareEnd + 1), components, devicesAllowed))
+            components.clear();
     }
     return components;
 }
+
+}  // namespace
+
+std::vector<std::wstring_view> AbsoluteComponents(std::wstring_view path) { return ComponentsOf(path, false); }
+
+bool TakesAsItIs(std::wstring_view path) { return !ComponentsOf(path, true).empty(); }
 
 bool LooksAbsolute(std::wstring_view path) {
     if (path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == L':') return path.size() == 2 || path[2] == L'\\';
@@ -136,6 +148,11 @@ bool LooksAbsolute(std::wstring_view path) {
 std::vector<std::wstring_view> RootComponents(std::wstring_view root) {
     if (IsDriveRoot(root)) root = root.substr(0, 2);
     return AbsoluteComponents(root);
+}
+
+bool IsSaveRoot(std::wstring_view root) {
+    std::string utf8;
+    return !RootComponents(root).empty() && fs::FromWide(fs::kUtf8CodePage, root, utf8);
 }
 
 bool IsAnsiRoot(const std::string& root) {

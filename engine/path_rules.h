@@ -42,9 +42,17 @@ bool IsSafeName(std::wstring_view name);
 // forms, forward slashes, empty components and a trailing separator.
 std::vector<std::wstring_view> AbsoluteComponents(std::wstring_view path);
 
+// Whether the long-path form takes the path as it is: as above, but a
+// component may be a device name, which that form names as an item, never
+// as the device.
+bool TakesAsItIs(std::wstring_view path);
+
 // A backup file's root: as above, and a drive root may end with its "\".
 std::vector<std::wstring_view> RootComponents(std::wstring_view root);
 
+// Whether a directory can be the root of a save: a usable root, whatever
+// the code page holds (its lines are then UTF-8).
+bool IsSaveRoot(std::wstring_view root);
 // Whether a directory can be the root of a save in ANSI lines: a usable
 // root whose every component every reader of those lines reaches as it is
 // (no trailing dot or space, which the ANSI functions trim).

@@ -3,6 +3,7 @@
 #include <doctest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,21 @@ Lines Utf8Lines(std::initializer_list<const char*> ansiLines) {
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The one file of `dir` that bears a short name made by the system.
+std::wstring SpoiledFileIn(const std::wstring& dir) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((dir + L"\\*").c_str(), &data);
+    REQUIRE(find != INVALID_HANDLE_VALUE);
+    std::wstring spoiled;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && std::wcschr(data.cFileName, L'~'))
+            spoiled = dir + L"\\" + data.cFileName;
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    REQUIRE(!spoiled.empty());
+    return spoiled;
+}
 
 }  // namespace
 
@@ -110,17 +126,6 @@ TEST_CASE("every item that failed or was not saved is one line, its reason in th
               Lines{line, Utf8("Восстановлено 1 (из 1) каталогов и 1 (из 2) файлов, уже на месте 0"),
                     Utf8("Восстановление завершено")});
     }
-    SUBCASE("a name outside the code page is not saved") {
-        const std::wstring name = Wide(tree.root) + L"\\caf\u00e9 long name.txt";
-        HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        REQUIRE(file != INVALID_HANDLE_VALUE);
-        CloseHandle(file);
-        ConsoleResult saved = tree.Save();
-        CHECK(saved.exitCode == 1);
-        CHECK(LinesOf(saved.out) == Lines{Utf8("имя вне кодовой страницы\t" + tree.root + "\\caf? long name.txt"),
-                                          Utf8("Сохранено 1 каталогов и 2 файлов, не сохранено 1"),
-                                          Utf8("Сохранение завершено")});
-    }
 }
 
 TEST_CASE("control characters in names are escaped: every item stays one line of reason, TAB and path") {
@@ -204,28 +209,53 @@ TEST_CASE("a backup file that cannot be written: the error says so, exit 2") {
     CHECK_FALSE(Contains(saved.out, Utf8("Сохранение завершено")));
 }
 
-TEST_CASE("a name outside the code page in an argument reaches the program whole, and is refused") {
+TEST_CASE("paths and names outside the code page are saved, checked and restored, and every line names them exactly") {
     support::TempFolder folder("tvc");
     const std::wstring name = L"\u0141\u00f3d\u017a \u4e2d\u6587 \U0001F600";  // Łódź 中文 😀
-    const std::wstring directory = Wide(folder.Path()) + L"\\" + name;
-    REQUIRE(CreateDirectoryW(directory.c_str(), nullptr));
-    struct Case {
-        std::string name;
-        std::vector<std::wstring> arguments;
-        std::wstring refused;
-    };
-    const Case cases[] = {
-        {"the directory to save", {L"save", directory, Wide(folder / "names.bkp")}, directory},
-        {"the backup file", {L"save", Wide(folder.Path()), directory + L"\\names.bkp"}, directory + L"\\names.bkp"},
-        {"the backup file to restore from", {L"restore", directory + L".bkp"}, directory + L".bkp"},
-    };
-    for (const Case& c : cases) {
-        CAPTURE(c.name);
-        ConsoleResult result = RunConsole(c.arguments);
-        CHECK(result.exitCode == 2);
-        CHECK(Contains(result.error, "'" + Utf8(c.refused) + "'"));
-        CHECK(Contains(result.error, Utf8("знаки, которых нет в кодовой странице")));
+    const std::wstring root = Wide(folder.Path()) + L"\\" + name;
+    const std::wstring kazakh = root + L"\\\u049a\u0430\u0437\u0430\u049b long name.txt";  // Қазақ
+    const std::wstring device = root + L"\\aux";
+    const std::wstring backup = Wide(folder.Path()) + L"\\\u10e5\u10d0\u10e0\u10d7\u10e3\u10da\u10d8.bkp";
+    for (const std::wstring& directory : {root, root + L"\\Long Folder Name", L"\\\\?\\" + device})
+        REQUIRE(CreateDirectoryW(directory.c_str(), nullptr));
+    for (const std::wstring& file : {kazakh, root + L"\\Long Folder Name\\Another Long File.txt",
+                                     L"\\\\?\\" + device + L"\\Inside Device Folder.txt"}) {
+        HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        REQUIRE(handle != INVALID_HANDLE_VALUE);
+        CloseHandle(handle);
     }
-    // Nothing was written under a best-fitted name.
-    CHECK(support::ListDirectory(folder.Path()).size() == 1);
+    // A folder named as a device is not saved, and what it holds is listed.
+    const Lines notSaved{Utf8("недопустимое имя\t") + Utf8(device),
+                         Utf8("в несохранённом каталоге\t") + Utf8(device + L"\\Inside Device Folder.txt")};
+    ConsoleResult saved = RunConsole({L"save", root, backup});
+    CHECK(saved.exitCode == 1);
+    CHECK(saved.error.empty());
+    Lines lines = LinesOf(saved.out);
+    REQUIRE(lines.size() == 4);
+    CHECK(Lines(lines.begin(), lines.begin() + 2) == notSaved);
+    CHECK(lines[2] == Utf8("Сохранено 1 каталогов и 2 файлов, не сохранено 2"));
+
+    ConsoleResult again = RunConsole({L"save", root, backup});
+    CHECK(Contains(again.out, Utf8("Прежний файл сохранён как '") + Utf8(backup + L".bak") + "'"));
+
+    NameBackup spoiler;
+    spoiler.SetBackupPath(backup);
+    spoiler.Load();
+    REQUIRE(spoiler.GetLoadStatus() == LoadStatus::CompleteBackup);
+    CHECK(spoiler.GetRootDirWide() == root);
+    spoiler.Spoil();
+    WIN32_FIND_DATAW found;
+    CHECK(FindFirstFileW(kazakh.c_str(), &found) == INVALID_HANDLE_VALUE);
+    // The Kazakh file is gone once spoiled: both commands name it exactly.
+    REQUIRE(DeleteFileW(SpoiledFileIn(root).c_str()));
+    const std::string gone = Utf8("не найден\t") + Utf8(kazakh);
+    ConsoleResult checked = RunConsole({L"check", backup});
+    CHECK(checked.exitCode == 1);
+    CHECK(LinesOf(checked.out).front() == gone);
+    ConsoleResult restored = RunConsole({L"restore", backup});
+    CHECK(restored.exitCode == 1);
+    CHECK(LinesOf(restored.out) ==
+          Lines{gone, Utf8("Восстановлено 1 (из 1) каталогов и 1 (из 2) файлов, уже на месте 0"),
+                Utf8("Восстановление завершено")});
+    CHECK(GetFileAttributesW((root + L"\\Long Folder Name\\Another Long File.txt").c_str()) != INVALID_FILE_ATTRIBUTES);
 }

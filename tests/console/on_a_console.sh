@@ -38,11 +38,11 @@ expect() {
 help=$(on_console /?)
 expect "help" "$help" "exit 0" "Коды завершения:" "  3  команда остановлена клавишами Ctrl+C."
 
-# A name outside the code page, given and shown back exactly.
-dir='Z:\tmp\Łódź 中文 папка'
+# A name outside the code page, given and shown back exactly (a folder
+# that is not there, so that nothing is written).
+dir='Z:\tmp\Łódź 中文 папка not there'
 refused=$(on_console save "$dir" 'names.bkp')
-expect "a name outside the code page" "$refused" "exit 2" \
-    "Каталог '$dir': в пути есть знаки, которых нет в кодовой странице системы"
+expect "a name outside the code page" "$refused" "exit 2" "Указанный каталог не найден: '$dir'"
 
 ((failures == 0)) || exit 1
-echo "ok: the help and a refusal shown on a console"
+echo "ok: the help and a name outside the code page shown on a console"

@@ -53,6 +53,34 @@ make_names() {
     echo inside >"$tree/up＼..＼..＼outside long folder/Inside Escaping Folder.txt"
 }
 
+# Names a save keeps in UTF-8 lines beside ANSI ones: Kazakh, Georgian, an
+# emoji, Polish, a Chinese folder holding Cyrillic items, names and a folder
+# that end in a dot or a space; and what it cannot keep: a device name, a
+# link, a folder named as a device with what it holds, and a folder whose
+# name holds a control character (which Wine cannot open).
+make_saved_names() {
+    local top=$1 tree=$1/tree
+    mkdir -p "$tree" "$top/outside/Outside Long Folder"
+    echo outside >"$top/outside/Outside Long Folder/Outside Long File.txt"
+    local name
+    for name in 'Plain Long Name.txt' 'Обычное длинное имя.txt' 'Қазақ тілі.txt' 'ქართული ფაილი.txt' \
+        '😀 smile long.txt' 'Łódź city.txt' 'Ends in a dot.' 'Ends in a space ' 'nul.txt'; do
+        echo "$name" >"$tree/$name"
+    done
+    mkdir -p "$tree/中文目录/Вложенная папка"
+    echo report >"$tree/中文目录/Отчёт за год.txt"
+    echo nested >"$tree/中文目录/Вложенная папка/Годовой отчёт.txt"
+    mkdir -p "$tree/Folder with a dot."
+    echo dot >"$tree/Folder with a dot./Inside Dot Folder.txt"
+    mkdir -p "$tree/aux/Deeper Long Folder"
+    echo device >"$tree/aux/Inside Device Folder.txt"
+    echo deeper >"$tree/aux/Deeper Long Folder/Deep Inside File.txt"
+    ln -s "Deeper Long Folder" "$tree/aux/Link Below Device"
+    mkdir -p "$tree/"$'Bell\a long folder'
+    echo bell >"$tree/"$'Bell\a long folder/Inside Bell Folder.txt'
+    ln -s "../outside/Outside Long Folder" "$tree/Linked Long Folder"
+}
+
 make_case_pair() {
     mkdir -p "$1/tree"
     echo lower >"$1/tree/readme.html"
@@ -98,6 +126,7 @@ make)
     for n in 1 2 3; do make_links "$dir/links-$n"; done
     make_names "$dir/names"
     make_names "$dir/wide-names"
+    make_saved_names "$dir/saved-names"
     make_case_pair "$dir/case-pair"
     make_case_folders "$dir/case-folders"
     make_drives "$dir/drives"

@@ -38,11 +38,11 @@ using memory_disk::At;
 void* HandleOf(int item) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(item) + 1); }
 int ItemOf(void* handle) { return static_cast<int>(reinterpret_cast<std::intptr_t>(handle) - 1); }
 
-// As the Windows module hands paths over: a path the engine's rules accept in
-// the long-path form, which keeps every name as it is; any other as it is.
+// As the Windows module hands paths over: a path of plain names in the
+// long-path form, which keeps every name as it is; any other as it is.
 std::wstring SystemPath(const std::wstring& path) {
     if (paths::IsDriveRoot(std::wstring_view(path))) return L"\\\\?\\" + path.substr(0, 2) + L"\\";
-    if (!paths::AbsoluteComponents(path).empty() && path.rfind(L"\\\\", 0) != 0) return L"\\\\?\\" + path;
+    if (paths::TakesAsItIs(path) && path.rfind(L"\\\\", 0) != 0) return L"\\\\?\\" + path;
     return path;
 }
 
