@@ -22,10 +22,6 @@ std::wstring AbsoluteDirectory(const std::wstring& directory) {
     return paths::AsDirectory(absolute);
 }
 
-// A root the engine can walk and name: characters the code page lacks, and
-// a trailing dot or space, it keeps in the file's UTF-8 lines.
-bool IsSavableRoot(const std::wstring& root) { return !paths::RootComponents(root).empty(); }
-
 }  // namespace
 
 void MainDialog::OnSave() {
@@ -95,7 +91,7 @@ bool MainDialog::DirectoryToSave(std::wstring& root) {
         return false;
     }
     root = AbsoluteDirectory(directoryPath);
-    if (!IsSavableRoot(root)) {
+    if (!paths::IsSaveRoot(root)) {
         Tell("Имена этого каталога сохранить нельзя: его путь не может служить корнем файла "
              "восстановления.\n'" + win::ToShownAnsi(root.empty() ? directoryPath : root) + "'",
              MB_ICONWARNING);

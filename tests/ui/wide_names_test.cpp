@@ -1,13 +1,16 @@
 // Names the code page cannot hold, kept in a backup file's UTF-8 lines,
 // through the real window: the list, the labels and the counters show them
-// exactly, and a header click orders them by what the list shows.
+// exactly, a header click orders them by what the list shows, and a save
+// of a tree of such names lists every item as it is.
 #include <doctest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "linux_trees.h"
 #include "main_window_fixture.h"
+#include "texts/reason_texts.h"
 #include "win/code_page.h"
 
 namespace {
@@ -125,4 +128,64 @@ TEST_CASE("a header click orders entries kept in UTF-8 and in the code page by t
         ClickHeader(dialog, click.column);
         CHECK(WideListRows(dialog) == expected);
     }
+}
+
+TEST_CASE("a save of a tree of names outside the code page shows every item exactly, saved or listed with its reason, and a load shows the same") {
+    const std::string tree = support::LinuxTree("saved-names") + "\\tree";
+    const std::wstring top = Wide(tree, CP_ACP);
+    TempFolder folder;
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    SetDirectory(dialog, tree);
+    dialog.filesToSave = {folder / "names.bkp"};
+    Command(dialog, IDC_SAVE);
+    CHECK(WideItemText(dialog, IDC_STATUS_TEXT) == L"Сохранено 3 каталогов и 11 файлов, не сохранено 8");
+
+    auto reason = [](Reason why) { return Wide(ReasonText(why, 0), 1251); };
+    const std::wstring china = L"\\中文目录", device = L"\\aux";
+    struct Row {
+        std::wstring path;  // below the tree
+        std::wstring reason;
+    };
+    const std::vector<std::wstring> saved = {
+        L"\\Plain Long Name.txt",      L"\\Обычное длинное имя.txt", L"\\Қазақ тілі.txt",
+        L"\\ქართული ფაილი.txt",        L"\\😀 smile long.txt",       L"\\Łódź city.txt",
+        L"\\Ends in a dot.",           L"\\Ends in a space ",        china,
+        china + L"\\Отчёт за год.txt", china + L"\\Вложенная папка",
+        china + L"\\Вложенная папка\\Годовой отчёт.txt",
+        L"\\Folder with a dot.",       L"\\Folder with a dot.\\Inside Dot Folder.txt",
+    };
+    const std::vector<Row> listed = {
+        {device, reason(Reason::UnsafeName)},
+        {device + L"\\Inside Device Folder.txt", reason(Reason::InUnsavedDirectory)},
+        {device + L"\\Deeper Long Folder", reason(Reason::InUnsavedDirectory)},
+        {device + L"\\Deeper Long Folder\\Deep Inside File.txt", reason(Reason::InUnsavedDirectory)},
+        {device + L"\\Link Below Device", reason(Reason::Link)},
+        {L"\\Bell\a long folder", reason(Reason::ControlCharacter)},
+        {L"\\Linked Long Folder", reason(Reason::Link)},
+        {L"\\nul.txt", reason(Reason::UnsafeName)},
+    };
+    auto expected = [&](bool withListed) {
+        std::vector<std::wstring> keys;
+        for (const std::wstring& path : saved) keys.push_back(top + path + L"|");
+        if (withListed)
+            for (const Row& row : listed) keys.push_back(top + row.path + L"|" + row.reason);
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    auto shown = [](const MainDialog& window) {
+        std::vector<std::wstring> keys;
+        for (const WideRow& row : WideListRows(window))
+            keys.push_back(row.directory + L"\\" + row.longName + L"|" + row.reason);
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    CHECK(shown(dialog) == expected(true));
+
+    TestMainDialog loader;
+    REQUIRE(loader.Create());
+    loader.filesToOpen = {folder / "names.bkp"};
+    Command(loader, IDC_LOAD);
+    CHECK(shown(loader) == expected(false));
+    CHECK(WideItemText(loader, IDC_STATUS_TEXT) == L"Загружено 3 каталогов и 11 файлов");
 }
