@@ -4,23 +4,6 @@
 
 namespace win {
 
-bool ToExactAnsi(const std::wstring& wide, std::string& ansi) {
-    ansi.clear();
-    if (wide.empty()) return true;
-    const int wideLength = static_cast<int>(wide.size());
-    BOOL usedDefault = FALSE;
-    int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, nullptr, 0, nullptr,
-                                     &usedDefault);
-    if (length <= 0) return false;
-    ansi.resize(static_cast<std::size_t>(length));
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, &ansi[0], length, nullptr,
-                        &usedDefault);
-    if (usedDefault) return false;
-    std::wstring back(wide.size() + 1, L'\0');
-    int backLength = MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, &back[0], static_cast<int>(back.size()));
-    return back.compare(0, static_cast<std::size_t>(backLength), wide) == 0 && backLength == wideLength;
-}
-
 std::string ToShownAnsi(const std::wstring& wide) {
     if (wide.empty()) return {};
     const int wideLength = static_cast<int>(wide.size());
