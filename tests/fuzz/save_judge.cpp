@@ -14,20 +14,21 @@ const std::string kKept = kBackup + ".bak";
 const std::string kTemporaries[] = {kBackup + ".~new", kBackup + ".~bak"};
 
 // What a save reported it recorded, in record order, as the reference
-// reader gives entries.
+// reader gives entries: an entry in UTF-8 as one of a "D8" or "F8" line.
 class SaveRecorder : public NameBackupOwner {
 public:
+    explicit SaveRecorder(const NameBackup& engine) : engine(engine) {}
     std::vector<std::string> recorded;
     bool discarded = false, finished = false;
 
     void OnScanStarted() override {}
     void OnDirectoryScanned(const std::string& l, const std::string& s, const std::string& d, const std::string&,
                             bool r) override {
-        if (r) recorded.push_back("D|" + l + "|" + s + "|" + d);
+        if (r) recorded.push_back(KindOf(false) + "|" + l + "|" + s + "|" + d);
     }
     void OnFileScanned(const std::string& l, const std::string& s, const std::string& d, const std::string&,
                        bool r) override {
-        if (r) recorded.push_back("F|" + l + "|" + s + "|" + d);
+        if (r) recorded.push_back(KindOf(true) + "|" + l + "|" + s + "|" + d);
     }
     void OnScanFinished() override { finished = true; }
     void OnSaveDiscarded() override {
@@ -40,6 +41,14 @@ public:
     void OnRenameResult(const std::string&, const std::string&, const std::string&, bool, bool) override {
         std::abort();
     }
+
+private:
+    std::string KindOf(bool isFile) const {
+        const bool utf8 = engine.GetEntry(isFile, engine.GetReportedIndex()).utf8;
+        return std::string(isFile ? "F" : "D") + (utf8 ? "8" : "");
+    }
+
+    const NameBackup& engine;
 };
 
 struct Saved {
@@ -49,7 +58,7 @@ struct Saved {
 
 Saved SaveTree() {
     NameBackup engine;
-    SaveRecorder owner;
+    SaveRecorder owner(engine);
     engine.SetOwner(&owner);
     engine.SetRootDir("C:\\Tree");
     engine.SetBackupPath(kBackup);

@@ -2,6 +2,7 @@
 #include <doctest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "main_window_fixture.h"
@@ -68,6 +69,30 @@ TEST_CASE("Ctrl+T runs the check, and the menu names it") {
     dialog.filesToOpen = {tree.backup};
     SendMessageA(dialog.Handle(), WM_COMMAND, MAKEWPARAM(IDM_CHECK, 1), 0);
     CHECK(dialog.MessageTexts() == std::vector<std::string>{"Проверка завершена"});
+}
+
+TEST_CASE("what a save could not record is listed after it, with the reason, and counted") {
+    TempFolder folder;
+    MakeSampleTree(folder);
+    // A device name: only the long-path form makes it a file.
+    const std::wstring wide = L"\\\\?\\" + std::wstring(folder.Path().begin(), folder.Path().end()) + L"\\tree\\nul.txt";
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    REQUIRE(file != INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    SetDirectory(dialog, folder / "tree");
+    dialog.filesToSave = {folder / "names.bkp"};
+    Command(dialog, IDC_SAVE);
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Сохранено 1 каталогов и 2 файлов, не сохранено 1");
+    std::vector<ListRow> rows = ListRows(dialog);
+    REQUIRE(rows.size() == 4);
+    CHECK(rows[0].longName == "nul.txt");
+    CHECK(rows[0].directory == folder / "tree");
+    CHECK(rows[0].reason == "недопустимое имя");
+    CHECK(rows[0].image == kFileFailed);
+    for (std::size_t i = 1; i < rows.size(); ++i) CHECK(rows[i].reason.empty());
+    CHECK(folder.ReadFile("names.bkp").find("nul.txt") == std::string::npos);
 }
 
 TEST_CASE("a name the code page cannot hold is saved exactly, shown exactly, and counted") {
@@ -144,7 +169,15 @@ TEST_CASE("a save of names the code page cannot hold shows every one exactly; na
         return keys;
     };
     CHECK(shown(dialog) == wanted);
-    CHECK(folder.ReadFile("names.bkp").find("Forged") == std::string::npos);
+
+    // The file holds exactly the names the status counts, and nothing forged.
+    const std::string bytes = folder.ReadFile("names.bkp");
+    CHECK(bytes.find("Forged") == std::string::npos);
+    int entryLines = 0;
+    for (std::size_t at = 0; (at = bytes.find('\n', at)) != std::string::npos; ++at)
+        for (const char* kind : {"Dir\t", "File\t", "Dir8\t", "File8\t"})
+            if (bytes.compare(at + 1, std::strlen(kind), kind) == 0) ++entryLines;
+    CHECK(entryLines == 14);
 
     // Loaded again, the file's entries show the same, without the refused two.
     TestMainDialog loader;
