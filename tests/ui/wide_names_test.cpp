@@ -189,3 +189,41 @@ TEST_CASE("a save of a tree of names outside the code page shows every item exac
     CHECK(shown(loader) == expected(false));
     CHECK(WideItemText(loader, IDC_STATUS_TEXT) == L"Загружено 3 каталогов и 11 файлов");
 }
+
+TEST_CASE("a spoil and a restore of a file kept in UTF-8 name it exactly in the bottom label and give its name back") {
+    TempFolder folder;
+    const std::wstring top = Wide(folder.Path(), CP_ACP);
+    const std::wstring longName = L"Łódź 中文 😀 report.txt";
+    const std::wstring path = top + L"\\" + longName;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    REQUIRE(file != INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    WIN32_FIND_DATAW found{};
+    HANDLE find = FindFirstFileW(path.c_str(), &found);
+    REQUIRE(find != INVALID_HANDLE_VALUE);
+    FindClose(find);
+    const std::wstring alias = found.cAlternateFileName;
+    REQUIRE_FALSE(alias.empty());
+    folder.MakeFile("one.bkp", "Info\t\t\t\nInfo\tRoot\t" + folder.Path() + "\t\nInfo\tSubDir\t1\t\n" + "File8\t" +
+                                   win::ToUtf8(longName) + "\t" + win::ToUtf8(alias) + "\t" + win::ToUtf8(top) + "\n");
+    const std::wstring itemText = L"Файл: '" + path + L"'";
+
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    dialog.filesToOpen = {folder / "one.bkp"};
+    dialog.HoldSpoilChord();
+    Command(dialog, IDC_RESTORE);
+    CHECK(GetFileAttributesW((top + L"\\" + alias).c_str()) != INVALID_FILE_ATTRIBUTES);
+    CHECK(WideItemText(dialog, IDC_STATUS_LINE) == itemText);
+
+    dialog.keys.clear();
+    Command(dialog, IDC_RESTORE);
+    CHECK(GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES);
+    WIN32_FIND_DATAW back{};
+    find = FindFirstFileW(path.c_str(), &back);
+    REQUIRE(find != INVALID_HANDLE_VALUE);
+    FindClose(find);
+    CHECK(std::wstring(back.cFileName) == longName);
+    CHECK(WideListRows(dialog).empty());
+    CHECK(WideItemText(dialog, IDC_STATUS_TEXT) == L"Восстановлено 0 (из 0) каталогов и 1 (из 1) файлов, уже на месте 0");
+}
