@@ -1,7 +1,9 @@
 #pragma once
 // The engine's owner in the console program: a line for every item that
 // failed, as it fails ("<reason>\t<path of the item>"), the reason in the
-// words of the window's list; and the tally of the renames for the totals.
+// words of the window's list, the path where the item is now (in the
+// target folder, when one is given); and the tally of the renames for the
+// totals.
 #include <string>
 
 #include "console/console_output.h"
@@ -33,11 +35,13 @@ public:
     const RenameTally& Tally() const { return tally; }
 
 private:
-    void WriteFailure(Reason reason, unsigned long code, const std::string& temporaryName,
-                      const std::string& directory, const std::string& name, bool utf8);
+    // The line up to the item's path.
+    static ConsoleText FailureLine(Reason reason, unsigned long code, const std::string& temporaryName);
+    bool PathInTarget(const NameEntry& entry, std::wstring& path) const;
 
     const NameBackup& engine;
     ConsoleStreams& streams;
     const StopOnCtrlC& stop;
     RenameTally tally;
+    fs::CaseFold fold;
 };

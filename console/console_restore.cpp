@@ -34,11 +34,13 @@ bool LoadBackupFile(ConsoleStreams& streams, NameBackup& engine, const std::wstr
 ExitCode RunRename(const Arguments& arguments, ConsoleStreams& streams) {
     const bool check = arguments.command == Command::Check;
     const Job job = check ? Job::Check : Job::Restore;
-    if (!arguments.directory.empty())
-        return Refuse(streams, Quoted("Ключ /into пока не поддерживается:", arguments.directory));
+    const std::wstring& target = arguments.directory;
+    if (!target.empty() && !CanEnter(target))
+        return Refuse(streams, Quoted("Каталог, в котором теперь лежит дерево, не найден или недоступен:", target));
     ConsoleEngine console(streams);
     NameBackup& engine = console.engine;
     if (!LoadBackupFile(streams, engine, arguments.backupFile)) return kCouldNotRun;
+    engine.SetTargetDir(target);
     const bool stoppedBefore = console.stop.Pressed();
     if (stoppedBefore) {
         // Ctrl+C came while the file was read: nothing is renamed.

@@ -92,7 +92,7 @@ ExitCode RunSave(const Arguments& arguments, ConsoleStreams& streams) {
     }
     streams.Report(ConsoleText().Words(
         SavedCounters(engine.GetDirCount(), engine.GetFileCount(), engine.GetNotSavedCount())));
-    if (!engine.GetKeptCopyPath().empty())
+    if (!engine.GetKeptCopyPathWide().empty())
         streams.Report(Quoted("Прежний файл сохранён как", engine.GetKeptCopyPathWide()));
     streams.Report(ConsoleText().Words(EndText(Job::Save, false)));
     return engine.GetNotSavedCount() > 0 ? kSomeNotDone : kAllDone;

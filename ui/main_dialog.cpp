@@ -47,6 +47,7 @@ const win::MessageHandler<MainDialog> MainDialog::messageMap[] = {
     win::OnCommand(IDC_LOAD, &MainDialog::OnLoad),
     win::OnCommand(IDC_RESTORE, &MainDialog::OnRestore),
     win::OnCommand(IDM_CHECK, &MainDialog::OnCheck),
+    win::OnCommand(IDM_RESTORE_INTO, &MainDialog::OnRestoreInto),
     win::OnCommand(IDM_NEW, &MainDialog::OnNew),
     win::OnCommand(IDM_SAVE_LIST, &MainDialog::OnSaveList),
     win::OnCommand(IDC_BROWSE, &MainDialog::OnBrowse),

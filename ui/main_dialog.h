@@ -91,6 +91,7 @@ protected:
     void OnLoad();
     void OnRestore();
     void OnCheck();
+    void OnRestoreInto();
     void OnNew();
     void OnSaveList();
     void OnBrowse();
@@ -110,9 +111,21 @@ private:
     bool DirectoryToSave(std::wstring& root);
     void ShowSaveTakenBack(bool firstSave);
     void RunRestore();
+    void RestoreOpenFile();
     void RunSpoil();
     void RunCheck();
     bool OpenBackupFileFirst();
+    // Where the open file's tree is now (main_dialog_target.cpp): a root
+    // that is gone makes Restore and Check ask for the folder first; false
+    // when the user would not say.
+    bool FindTreeFirst();
+    bool ChooseTarget();
+    // "<before> в каталоге '<folder>'<after>" when a folder is chosen, else
+    // "<before><after>"; "Восстановление в каталог '<folder>'". Each fits the
+    // bottom label, the folder as it is, whatever the code page holds.
+    std::wstring InTargetLine(const std::string& before, const std::string& after) const;
+    std::wstring TargetLineText() const;
+    std::wstring FolderLine(const std::wstring& before, const std::wstring& after) const;
     // A backup file chosen in the open or the save dialog, exactly as
     // chosen; false when cancelled.
     bool AskBackupFile(bool open, std::wstring& path);

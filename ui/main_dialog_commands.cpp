@@ -153,20 +153,25 @@ bool MainDialog::SpoilChordHeld() const {
 
 void MainDialog::RunRestore() {
     UpdateData(true);
-    if (!OpenBackupFileFirst()) return;
+    if (!OpenBackupFileFirst() || !FindTreeFirst()) return;
+    RestoreOpenFile();
+}
+
+void MainDialog::RestoreOpenFile() {
     if (Tell("Приступить к восстановлению информациии?", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     renamed = {};
     resultList.Clear();
     EnableInputs(false);
     RunEngine([&] { engine.Restore(); }, true);
-    const char* listed = "В списке указаны файлы (каталоги), восстановить которые не удалось";
+    const char* listed = "В списке указаны файлы (каталоги), восстановить которые";
     if (engine.WasStopped()) {
-        ShowStatusLine(EndText(Job::Restore, true) + ". " + listed);
+        ShowStatusLine(InTargetLine(EndText(Job::Restore, true) + ". " + listed, " не удалось"));
         TellEnd(EndText(Job::Restore, true));
         return;
     }
     // The list holds only what failed.
-    ShowStatusLine(resultList.RowCount() == 0 ? "Все файлы и каталоги восстановлены" : listed);
+    ShowStatusLine(resultList.RowCount() == 0 ? InTargetLine("Все файлы и каталоги восстановлены", "")
+                                              : InTargetLine(listed, " не удалось"));
     TellEnd(EndText(Job::Restore, false));
 }
 
@@ -176,7 +181,7 @@ void MainDialog::OnCheck() { RunCheck(); }
 
 void MainDialog::RunCheck() {
     UpdateData(true);
-    if (!OpenBackupFileFirst()) return;
+    if (!OpenBackupFileFirst() || !FindTreeFirst()) return;
     renamed = {};
     resultList.Clear();
     EnableInputs(false);
@@ -185,8 +190,8 @@ void MainDialog::RunCheck() {
     checking = false;
     ShowStatusText(CountersText(Counters::Checked));
     const bool stopped = engine.WasStopped();
-    const char* listed = "В списке указаны файлы (каталоги), восстановить которые не удалось бы";
-    ShowStatusLine(stopped ? EndText(Job::Check, true) + ". " + listed : listed);
+    const std::string listed = "В списке указаны файлы (каталоги), восстановить которые";
+    ShowStatusLine(InTargetLine(stopped ? EndText(Job::Check, true) + ". " + listed : listed, " не удалось бы"));
     TellEnd(EndText(Job::Check, stopped));
 }
 

@@ -87,8 +87,12 @@ void MainDialog::OnScanFinished() {
     if (!engine.GetSaveInPlace()) return;
     for (std::size_t i = 0; i < engine.GetNotSavedCount(); ++i) resultList.AddNotSavedRow(i, engine.GetNotSaved(i));
     ShowStatusText(CountersText(Counters::Saved));
+    // A folder chosen for restores stays chosen: the line says so again.
+    std::wstring line;
     if (!engine.GetKeptCopyPathWide().empty())
-        ShowStatusLine(L"Прежний файл сохранён как '" + engine.GetKeptCopyPathWide() + L"'");
+        line = L"Прежний файл сохранён как '" + engine.GetKeptCopyPathWide() + L"'";
+    if (!engine.GetTargetDir().empty()) line += (line.empty() ? L"" : L". ") + TargetLineText();
+    if (!line.empty()) ShowStatusLine(line);
     TellEnd(EndText(Job::Save, false));
 }
 

@@ -128,6 +128,74 @@ TEST_CASE("every item that failed or was not saved is one line, its reason in th
     }
 }
 
+TEST_CASE("/into: a moved tree and a copy on another drive are checked and restored where they are now") {
+    ConsoleTree tree;
+    REQUIRE(tree.Save().exitCode == 0);
+    tree.Spoil();
+    SUBCASE("moved beside it, /into given relative to the current directory") {
+        const std::string moved = tree.folder / "moved tree";
+        REQUIRE(MoveFileA(tree.root.c_str(), moved.c_str()));
+        ConsoleResult checked = RunConsole({L"check", Wide(tree.backup), L"/into", Wide(moved)});
+        CHECK(checked.exitCode == 0);
+        CHECK(LinesOf(checked.out) == Utf8Lines({"Будет восстановлено 1 каталогов и 2 файлов, уже на месте 0, не удастся 0",
+                                                 "Проверка завершена"}));
+        CHECK_FALSE(tree.HasLongNames(moved));
+        ConsoleResult restored =
+            RunConsole({L"restore", Wide(tree.backup), L"/INTO", L"moved tree"}, Wide(tree.folder.Path()));
+        CHECK(restored.exitCode == 0);
+        CHECK(restored.error.empty());
+        CHECK(LinesOf(restored.out) == Utf8Lines({"Восстановлено 1 (из 1) каталогов и 2 (из 2) файлов, уже на месте 0",
+                                                  "Восстановление завершено"}));
+        CHECK(tree.HasLongNames(moved));
+        CHECK_FALSE(tree.folder.Exists("tree"));
+    }
+    SUBCASE("copied to another drive with two spoiled files gone: the lines name them in the copy") {
+        REQUIRE_MESSAGE(GetFileAttributesA("T:\\") != INVALID_FILE_ATTRIBUTES, "drive T: of the tests: run under ctest");
+        const std::string copy = "T:\\Console Copy";
+        support::RemoveTree(copy);
+        tree.CopyTo(copy);
+        REQUIRE(DeleteFileA(tree.SpoiledCyrillicFile(copy).c_str()));
+        std::string inner;
+        for (const WIN32_FIND_DATAA& item : support::ListDirectory(copy))
+            if (item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) inner = copy + "\\" + item.cFileName;
+        const std::vector<WIN32_FIND_DATAA> innerFiles = support::ListDirectory(inner);
+        REQUIRE(innerFiles.size() == 1);
+        REQUIRE(DeleteFileA((inner + "\\" + innerFiles[0].cFileName).c_str()));
+        ConsoleResult restored = RunConsole({L"restore", Wide(tree.backup), L"/into", Wide(copy + "\\")});
+        support::RemoveTree(copy);
+        CHECK(restored.exitCode == 1);
+        Lines lines = LinesOf(restored.out);
+        REQUIRE(lines.size() == 4);
+        std::sort(lines.begin(), lines.begin() + 2);
+        CHECK(lines == Utf8Lines({"не найден\tT:\\Console Copy\\Long Folder Name\\Another Long File.txt",
+                                  "не найден\tT:\\Console Copy\\Отчёт за год.txt",
+                                  "Восстановлено 1 (из 1) каталогов и 0 (из 2) файлов, уже на месте 0",
+                                  "Восстановление завершено"}));
+        // The first place is as the spoil left it.
+        CHECK_FALSE(tree.HasLongNames());
+        CHECK(support::ExistsByName(tree.SpoiledCyrillicFile()));
+    }
+    SUBCASE("an entry outside the file's root is refused and named as the file names it") {
+        const std::string outside = tree.folder / "elsewhere";
+        tree.folder.MakeDirectory("elsewhere");
+        tree.folder.MakeFile("elsewhere\\OUTSID~1.TXT");
+        const std::string crafted = tree.folder / "crafted.bkp";
+        support::WriteWholeFile(crafted, "Info\t\t\t\nInfo\tRoot\t" + tree.root + "\t\n"
+                                         "File\tOutside Long.txt\tOUTSID~1.TXT\t" + outside + "\n"
+                                         "File\tMissing Long.txt\tMISSIN~1.TXT\t" + tree.root + "\n");
+        const std::string copy = tree.folder / "copied tree";
+        tree.CopyTo(copy);
+        ConsoleResult checked = RunConsole({L"check", Wide(crafted), L"/into", Wide(copy)});
+        CHECK(checked.exitCode == 1);
+        Lines lines = LinesOf(checked.out);
+        REQUIRE(lines.size() == 4);
+        std::sort(lines.begin(), lines.begin() + 2);
+        CHECK(lines[0] == Utf8("вне каталога\t" + outside + "\\Outside Long.txt"));
+        CHECK(lines[1] == Utf8("не найден\t" + copy + "\\Missing Long.txt"));
+        CHECK(tree.folder.Exists("elsewhere\\OUTSID~1.TXT"));
+    }
+}
+
 TEST_CASE("control characters in names are escaped: every item stays one line of reason, TAB and path") {
     const std::string names = support::LinuxTree("names");
     support::TempFolder folder("tvc");
@@ -183,7 +251,10 @@ TEST_CASE("a command that cannot run says why on the error stream and exits 2") 
          "Файл '" + notes + "' не является файлом восстановления: в нём нет заголовка. Записать на его место"},
         {"a save over a file another program holds", {L"save", root, Wide(held)},
          "Не удалось прочитать файл '" + held + "'"},
-        {"a target folder", {L"restore", backup, L"/into", root}, "Ключ /into пока не поддерживается"},
+        {"a missing /into folder", {L"restore", backup, L"/into", Wide(tree.folder / "nowhere")},
+         "Каталог, в котором теперь лежит дерево, не найден или недоступен: '" + (tree.folder / "nowhere") + "'"},
+        {"a file as the /into folder", {L"check", backup, L"/into", Wide(notes)},
+         "Каталог, в котором теперь лежит дерево, не найден или недоступен: '" + notes + "'"},
     };
     for (const Case& c : cases) {
         CAPTURE(c.name);

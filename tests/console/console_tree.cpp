@@ -23,16 +23,18 @@ void ConsoleTree::Spoil() const {
     REQUIRE_FALSE(HasLongNames());
 }
 
-bool ConsoleTree::HasLongNames() const {
-    return support::ExistsByName(root + "\\Long Folder Name") &&
-           support::ExistsByName(root + "\\Long Folder Name\\Another Long File.txt") &&
-           support::ExistsByName(root + "\\Отчёт за год.txt");
+bool ConsoleTree::HasLongNames(const std::string& at) const {
+    return support::ExistsByName(at + "\\Long Folder Name") &&
+           support::ExistsByName(at + "\\Long Folder Name\\Another Long File.txt") &&
+           support::ExistsByName(at + "\\Отчёт за год.txt");
 }
 
-std::string ConsoleTree::SpoiledCyrillicFile() const {
-    for (const WIN32_FIND_DATAA& item : support::ListDirectory(root))
+std::string ConsoleTree::SpoiledCyrillicFile(const std::string& at) const {
+    for (const WIN32_FIND_DATAA& item : support::ListDirectory(at))
         if (std::string(item.cFileName).find('~') != std::string::npos && !(item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            return root + "\\" + item.cFileName;
+            return at + "\\" + item.cFileName;
     FAIL("the spoiled Cyrillic file is not there");
     return {};
 }
+
+void ConsoleTree::CopyTo(const std::string& to) const { REQUIRE(support::CopyTree(root, to)); }

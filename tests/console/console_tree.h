@@ -17,7 +17,12 @@ struct ConsoleTree {
     ConsoleResult Save() const;
     // Every recorded item takes its short name.
     void Spoil() const;
-    bool HasLongNames() const;
+    // At the root, or where the tree lies now.
+    bool HasLongNames() const { return HasLongNames(root); }
+    bool HasLongNames(const std::string& at) const;
     // Where the Cyrillic file lies once spoiled.
-    std::string SpoiledCyrillicFile() const;
+    std::string SpoiledCyrillicFile() const { return SpoiledCyrillicFile(root); }
+    std::string SpoiledCyrillicFile(const std::string& at) const;
+    // The tree as it is now, copied to `to`.
+    void CopyTo(const std::string& to) const;
 };

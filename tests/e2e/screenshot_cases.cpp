@@ -1,8 +1,8 @@
 // The screenshots for review: the main window idle, with the keyboard on
 // the empty list and on a link-look button, after a save, after a restore with failures, the list
-// saved to a file, after a check with every kind of outcome, a file whose
-// names the code page cannot hold, and the folder chooser and the About box
-// over it.
+// saved to a file, after a check with every kind of outcome, the question
+// a moved tree asks and the restore where it is now, a file whose names the
+// code page cannot hold, and the folder chooser and the About box over it.
 #include <windows.h>
 
 #include <iterator>
@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr int kDirectoryEdit = 1000, kRestoreButton = 1008, kList = 1009;
+constexpr int kDirectoryEdit = 1000, kRestoreButton = 1008, kList = 1009, kStatusLine = 1003;
+constexpr int kChooserPathEdit = 1000;
 constexpr int kAboutCommand = 16, kExitCommand = 32773, kCheckCommand = 32774, kSaveListCommand = 32775;
 
 struct Shots {
@@ -151,6 +152,36 @@ void ShootNamesOutsideCodePage(WindowDriver& driver, const Shots& shots, const W
     shots.Take(driver.Main(), "names-outside-code-page");
 }
 
+// The tree moved away: Restore asks where it is now, the chooser answers
+// (through its path field and OK), and the restore works there.
+void ShootMovedTree(WindowDriver& driver, const Shots& shots, const Work& work) {
+    const std::string moved = work.folder / "moved tree";
+    Check(MoveFileA(work.tree.c_str(), moved.c_str()) != FALSE, "the tree moved");
+    driver.Click(kRestoreButton);
+    HWND question = WindowDriver::WaitForBoxOf(driver.Main());
+    const std::string asked = question ? WindowDriver::BoxText(question) : std::string();
+    Check(asked == "Каталог '" + work.tree + "' из файла восстановления не найден. Выбрать каталог, в котором "
+                                             "теперь лежит дерево?",
+          "the moved tree's question: " + asked);
+    shots.Take(driver.Main(), "root-question");
+    if (!question) return;
+    WindowDriver::ClickIn(question, IDYES);
+    HWND chooser = driver.WaitForBox("Выбор каталога");
+    Check(chooser != nullptr, "the chooser came up");
+    if (!chooser) return;
+    WindowDriver::SetControlText(chooser, kChooserPathEdit, moved);
+    WindowDriver::ClickIn(chooser, IDOK);
+    Check(WindowDriver::WaitUntilGone(chooser), "the chooser closed");
+    Check(driver.Answer(kConfirmRestore, IDYES) && driver.Answer(kRestored, IDOK),
+          "restore where the tree is now, got: " + driver.LastBoxText());
+    shots.Take(driver.Main(), "after-restore-elsewhere");
+    const std::string line = driver.Text(kStatusLine);
+    // The path may be shortened in its middle to fit; its last name stays.
+    Check(line.find(" в каталоге '") != std::string::npos && line.find("\\moved tree'") != std::string::npos,
+          "the bottom line names the folder: " + line);
+    Check(MoveFileA(moved.c_str(), work.tree.c_str()) != FALSE, "the tree moved back");
+}
+
 void ShootBox(const Shots& shots, HWND box, const std::string& name) {
     Check(box != nullptr, name + " came up");
     if (!box) return;
@@ -200,6 +231,7 @@ void RunScreenshots(WindowDriver& driver, const std::string& folder, int dpi) {
     Check(driver.Answer("Проверка завершена", IDOK), "check, got: " + driver.LastBoxText());
     shots.Take(driver.Main(), "after-check");
     CheckReasonsFit(driver, dpi);
+    ShootMovedTree(driver, shots, work);
 
     driver.SendCommand(32772);  // New: the directory field and browse button work again
     driver.SetText(kDirectoryEdit, work.tree);

@@ -190,47 +190,59 @@ TEST_CASE_FIXTURE(ObservedEngine, "a tree of names outside the code page: every 
     CHECK(Snapshot(top) == before);
 }
 
-TEST_CASE("a root outside the code page: a Root8 line beside a Root line with ?, and every entry in UTF-8") {
+TEST_CASE("a root the ANSI lines cannot name: a Root8 line beside the Root line, and every entry in UTF-8") {
     const std::string top = LinuxTree("saved-names");
     const std::string tree = top + "\\tree";
-    const std::wstring root = Wide(tree) + L"\\\u4e2d\u6587\u76ee\u5f55";
-    const auto before = Snapshot(top);
-    TempDir out;
-    const std::string backup = out / "chinese.bkp";
-    {
-        ObservedEngine observed;
-        observed.engine.SetRootDir(root);
-        observed.engine.SetBackupPath(backup);
-        observed.engine.Save(true);
-        REQUIRE(observed.engine.GetSaveInPlace());
-        CHECK(observed.engine.GetNotSavedCount() == 0);
-        CHECK(observed.engine.GetDirCount() + observed.engine.GetFileCount() == 3);
-        observed.engine.Spoil();
-        CHECK(observed.owner.outcomes.size() == 3);
-        for (const RenameOutcome& o : observed.owner.outcomes) CHECK(o.kind == RenameOutcome::Kind::Renamed);
-    }
-    CHECK(Snapshot(top) != before);
+    struct Case {
+        const char* what;
+        std::wstring root;
+        std::string rootLine;  // what an older reader reads as the root
+        std::size_t entries;
+    };
+    const Case cases[] = {
+        {"a Chinese folder: ? for each character", Wide(tree) + L"\\\u4e2d\u6587\u76ee\u5f55", tree + "\\????", 3},
+        {"a folder that ends in a dot, which ANSI functions would trim", Wide(tree) + L"\\Folder with a dot.",
+         tree + "\\Folder with a dot.", 1},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.what));
+        const auto before = Snapshot(top);
+        TempDir out;
+        const std::string backup = out / "root.bkp";
+        {
+            ObservedEngine observed;
+            observed.engine.SetRootDir(c.root);
+            observed.engine.SetBackupPath(backup);
+            observed.engine.Save(true);
+            REQUIRE(observed.engine.GetSaveInPlace());
+            CHECK(observed.engine.GetNotSavedCount() == 0);
+            CHECK(observed.engine.GetDirCount() + observed.engine.GetFileCount() == static_cast<int>(c.entries));
+            observed.engine.Spoil();
+            CHECK(observed.owner.outcomes.size() == c.entries);
+            for (const RenameOutcome& o : observed.owner.outcomes) CHECK(o.kind == RenameOutcome::Kind::Renamed);
+        }
+        CHECK(Snapshot(top) != before);
 
-    const std::string bytes = ReadFile(backup);
-    const std::vector<std::string> lines = Lines(bytes);
-    REQUIRE(lines.size() == 9 + 1 + 3 + 1);
-    CHECK(lines[1] == "Info\tRoot\t" + tree + "\\????\t\n");
-    CHECK(lines[9] == "Info\tRoot8\t" + Utf8(root) + "\t\n");
-    for (std::size_t i = 10; i < 13; ++i) {
-        CAPTURE(lines[i]);
-        CHECK((lines[i].rfind("Dir8\t", 0) == 0 || lines[i].rfind("File8\t", 0) == 0));
-        CHECK(lines[i].find("\t" + Utf8(root)) != std::string::npos);
-    }
-    CHECK(lines.back().rfind("Info\tEnd\t0 0 3\t", 0) == 0);
-    // An older reader finds no entry, and a root that names no folder.
-    const AnsiReading old = ReadAsAnsiReader(bytes);
-    CHECK(old.entries.empty());
+        const std::string bytes = ReadFile(backup);
+        const std::vector<std::string> lines = Lines(bytes);
+        REQUIRE(lines.size() == 9 + 1 + c.entries + 1);
+        CHECK(lines[1] == "Info\tRoot\t" + c.rootLine + "\t\n");
+        CHECK(lines[9] == "Info\tRoot8\t" + Utf8(c.root) + "\t\n");
+        for (std::size_t i = 10; i < 10 + c.entries; ++i) {
+            CAPTURE(lines[i]);
+            CHECK((lines[i].rfind("Dir8\t", 0) == 0 || lines[i].rfind("File8\t", 0) == 0));
+            CHECK(lines[i].find("\t" + Utf8(c.root)) != std::string::npos);
+        }
+        CHECK(lines.back().rfind("Info\tEnd\t0 0 " + std::to_string(c.entries) + "\t", 0) == 0);
+        // An older reader finds no entry it could rename.
+        CHECK(ReadAsAnsiReader(bytes).entries.empty());
 
-    NameBackup loaded;
-    loaded.SetBackupPath(backup);
-    loaded.Load();
-    CHECK(loaded.GetRootDirWide() == root);
-    CHECK(loaded.GetRootDir() == tree + "\\????");
-    RestoreFrom(backup);
-    CHECK(Snapshot(top) == before);
+        NameBackup loaded;
+        loaded.SetBackupPath(backup);
+        loaded.Load();
+        CHECK(loaded.GetRootDirWide() == c.root);
+        CHECK(loaded.GetRootDir() == c.rootLine);
+        RestoreFrom(backup);
+        CHECK(Snapshot(top) == before);
+    }
 }

@@ -104,6 +104,18 @@ void RemoveTree(const std::string& path) {
     RemoveWideTree(L"\\\\?\\" + wide);
 }
 
+bool CopyTree(const std::string& from, const std::string& to) {
+    if (!CreateDirectoryA(to.c_str(), nullptr)) return false;
+    for (const WIN32_FIND_DATAA& item : ListDirectory(from)) {
+        const std::string source = from + "\\" + item.cFileName, copy = to + "\\" + item.cFileName;
+        const bool copied = (item.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                                ? CopyTree(source, copy)
+                                : CopyFileA(source.c_str(), copy.c_str(), TRUE) != FALSE;
+        if (!copied) return false;
+    }
+    return true;
+}
+
 void WriteWholeFile(const std::string& path, const std::string& bytes) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;

@@ -42,6 +42,9 @@ bool ExistsByName(const std::string& path);
 
 // Removes a folder with everything in it, read-only items included.
 void RemoveTree(const std::string& path);
+// Copies a folder with everything in it to a new folder; false when an item
+// could not be copied.
+bool CopyTree(const std::string& from, const std::string& to);
 
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 // The file's bytes; empty when it cannot be read.

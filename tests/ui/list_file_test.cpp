@@ -74,7 +74,8 @@ TEST_CASE("the saved list holds every row in the list's order after a sort, in U
     CHECK(GetFileAttributesW((path + L".~new").c_str()) == INVALID_FILE_ATTRIBUTES);
 
     SUBCASE("the reasons of a restore's failures are the last column") {
-        Command(dialog, IDC_RESTORE);  // nothing of c:\Data is there
+        dialog.chosenDirectories = {folder.Path()};  // c:\Data is not there: restored where nothing of it is
+        Command(dialog, IDC_RESTORE);
         dialog.listFiles = {path};
         Command(dialog, IDM_SAVE_LIST);
         const std::string bytes = ReadWide(path);

@@ -77,7 +77,8 @@ TEST_CASE("menu, system menu and accelerators carry the commands") {
         {0, 4, IDM_EXIT, "&Выход"},
         {1, 0, IDC_SAVE, "&Сохранить\tCtrl+S"},
         {1, 1, IDC_RESTORE, "&Востановить\tCtrl+O"},
-        {1, 2, IDM_CHECK, "&Проверить\tCtrl+T"},
+        {1, 2, IDM_RESTORE_INTO, "Восстановить в &каталог..."},
+        {1, 3, IDM_CHECK, "&Проверить\tCtrl+T"},
         {2, 0, IDM_HELP, "&Помощь"},
         {2, 1, IDM_ABOUTBOX, "&О программе"},
     };
