@@ -126,7 +126,7 @@ const Renamer::WideDirectory& Renamer::DirectoryOf(const NameEntry& entry, const
 
 RenameOutcome Renamer::Attempt(const NameEntry& entry, bool isFile, std::size_t index, const RecordedRoot* recorded) {
     current = {isFile, index};
-    if (lostLinks.count(current)) return Failed(Reason::Link);
+    if (knownLinks.count(current)) return Failed(Reason::Link);
     if (!recorded) return Failed(Reason::OutsideRoot);
     Root& root = RootFor(*recorded);
     if (root.components.empty()) return Failed(Reason::OutsideRoot);
@@ -368,15 +368,14 @@ bool Renamer::MayRename(Target target, int index, fs::OpenItem& handle, RenameOu
         refusal = Failed(Reason::Link);
         return false;
     }
-    bool targetGone = false;
-    if (OpenInPlace(dir, index, handle, refusal, &targetGone)) return true;
-    // A verdict the retry sweep, which no longer sees such a link, keeps.
-    if (targetGone) lostLinks.insert(current);
+    if (OpenInPlace(dir, index, handle, refusal)) return true;
+    // A verdict the retry sweep keeps: once this pass renames the link's
+    // target, a listing afresh no longer shows the link.
+    if (refusal.reason == Reason::Link) knownLinks.insert(current);
     return false;
 }
 
-bool Renamer::OpenInPlace(DirectoryState& dir, int index, fs::OpenItem& handle, RenameOutcome& refusal,
-                          bool* targetGone) {
+bool Renamer::OpenInPlace(DirectoryState& dir, int index, fs::OpenItem& handle, RenameOutcome& refusal) {
     const DiskItem& item = dir.items[static_cast<std::size_t>(index)];
     // The system names both alike when it says where an item is: which one
     // was opened could not be told.
@@ -385,9 +384,7 @@ bool Renamer::OpenInPlace(DirectoryState& dir, int index, fs::OpenItem& handle, 
         return false;
     }
     if (fs::Error error = handle.Open(paths::Join(dir.path, item.diskName))) {
-        const bool lost = LostItsTarget(item, error);
-        if (targetGone) *targetGone = lost;
-        refusal = lost ? Failed(Reason::Link) : Failed(error);
+        refusal = LostItsTarget(item, error) ? Failed(Reason::Link) : Failed(error);
         return false;
     }
     // Where it opens a link as what it points to, its location is not its own.

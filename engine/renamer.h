@@ -92,10 +92,8 @@ private:
                               const std::wstring& newName, bool checkName);
     // Whether the item may be renamed at all; opens it into `handle`.
     bool MayRename(Target target, int index, fs::OpenItem& handle, RenameOutcome& refusal);
-    // Opens the item into `handle`, where it is what its name says;
-    // `targetGone`: it no longer opens, a link whose target this pass renamed.
-    bool OpenInPlace(DirectoryState& dir, int index, fs::OpenItem& handle, RenameOutcome& refusal,
-                     bool* targetGone = nullptr);
+    // Opens the item into `handle`, where it is what its name says.
+    bool OpenInPlace(DirectoryState& dir, int index, fs::OpenItem& handle, RenameOutcome& refusal);
     // Whether an item listed here, which no longer opens, is a link whose
     // target this pass renamed away.
     bool LostItsTarget(const DiskItem& item, const fs::Error& openError) const;
@@ -109,10 +107,10 @@ private:
     DiskView view;
     bool retrying = false;
     // What the items this pass renamed are on their volumes, and the entries
-    // found to be links whose target this pass renamed away: a listing
-    // afresh no longer shows such a link.
+    // found to be links: a listing afresh no longer shows a link whose target
+    // this pass renamed away.
     std::unordered_set<std::uint64_t> renamedIds;
-    std::set<std::pair<bool, std::size_t>> lostLinks;
+    std::set<std::pair<bool, std::size_t>> knownLinks;
     std::pair<bool, std::size_t> current{false, 0};
     std::map<std::pair<std::string, bool>, Root> roots;  // by the root's bytes and encoding
     Resolved lastResolved;

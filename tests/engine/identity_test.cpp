@@ -214,6 +214,32 @@ TEST_CASE_FIXTURE(ObservedEngine, "links are never renamed or followed: nothing 
     CHECK(Snapshot(top) == before);
 }
 
+// A pass goes through its entries from the last to the first; whichever of
+// a file link and its target comes first, the spoil reports the link as
+// one, though the target's rename leaves it dangling, and Wine then lists
+// it no more.
+TEST_CASE("a file link stays a link in a spoil that renames its target, in either order of the entries") {
+    const std::string tree = LinuxTree("links-3\\tree");
+    const auto before = Snapshot(tree);
+    const std::string target = "Real File Name.txt", link = "inner link name.txt";
+    const std::string targetLine = "File\t" + target + "\t" + AliasOf(tree + "\\" + target) + "\t" + tree + "\n";
+    const std::string linkLine = "File\t" + link + "\t" + AliasOf(tree + "\\" + link) + "\t" + tree + "\n";
+    TempDir files;
+    for (bool linkLast : {true, false}) {
+        CAPTURE(linkLast);
+        WriteFile(files / "pair.bkp", BackupBytes(tree, linkLast ? targetLine + linkLine : linkLine + targetLine));
+        ObservedEngine observed;
+        observed.Load(files / "pair.bkp");
+        Renames spoil = observed.RenamesOf(&NameBackup::Spoil);
+        CHECK(OutcomeOf(spoil, target).kind == Kind::Renamed);
+        CHECK(OutcomeOf(spoil, link).reason == Reason::Link);
+        Renames restore = observed.RenamesOf(&NameBackup::Restore);
+        CHECK(OutcomeOf(restore, target).kind == Kind::Renamed);
+        CHECK(OutcomeOf(restore, link).reason == Reason::Link);
+        CHECK(Snapshot(tree) == before);
+    }
+}
+
 TEST_CASE("entries that lead through or name a link are refused") {
     const std::string top = LinuxTree("links-2");
     const std::string tree = top + "\\tree";

@@ -50,11 +50,14 @@ void Trial::Run() {
     saved = Take("saved");
     current = saved;
     CheckSave();
+    Pause("saved");
     RunPass(Pass::Spoil);
+    Pause("spoiled");
     Reload();
     RunPass(Pass::CheckSpoiled);
     RunPass(Pass::Restore);
     if (current != saved) Fault("restore: the tree differs from the saved tree (see above)");
+    Pause("restored");
     RunPass(Pass::CheckRestored);
 }
 
@@ -176,6 +179,24 @@ void Trial::Reload() {
                       Printable(Widen(kept.directory + "\\" + kept.longName)));
         }
     }
+}
+
+void Trial::Pause(const char* stage) {
+    if (steps.empty()) return;
+    const std::wstring base = steps + L"\\" + Widen(stage);
+    FILE* file = _wfopen((base + L".expected").c_str(), L"wb");
+    if (!file) {
+        Fault(std::string(stage) + ": cannot write the expected names");
+        return;
+    }
+    for (const auto& [key, item] : saved)
+        std::fprintf(file, "%s\t%s\t%d\n", Printable(names.Current(key)).c_str(), KindName(item.kind),
+                     Dangles(item) ? 1 : 0);
+    std::fclose(file);
+    FILE* ready = _wfopen((base + L".ready").c_str(), L"wb");
+    if (ready) std::fclose(ready);
+    const std::wstring go = base + L".go";
+    while (GetFileAttributesW(go.c_str()) == INVALID_FILE_ATTRIBUTES) Sleep(100);
 }
 
 bool Trial::WriteReport(const std::wstring& path) const {

@@ -17,8 +17,11 @@ enum class Pass { Spoil, CheckSpoiled, Restore, CheckRestored };
 
 class Trial {
 public:
-    Trial(std::wstring root, std::wstring backup, std::wstring sandbox)
-        : root(std::move(root)), backup(std::move(backup)), sandbox(std::move(sandbox)), owner(engine) {
+    // `steps`, when given, is a folder where the trial stops after the save,
+    // the spoil and the restore for an outside look at the disk (see Pause).
+    Trial(std::wstring root, std::wstring backup, std::wstring sandbox, std::wstring steps = {})
+        : root(std::move(root)), backup(std::move(backup)), sandbox(std::move(sandbox)), steps(std::move(steps)),
+          owner(engine) {
         engine.SetOwner(&owner);
     }
 
@@ -44,6 +47,10 @@ private:
         times.emplace_back(what, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     Snapshot Take(const char* stage);
+    // Writes STEPS\STAGE.expected (every item of the saved tree by the path
+    // the reports say it has now, its kind, and whether it dangles), then
+    // STEPS\STAGE.ready, and waits for STEPS\STAGE.go.
+    void Pause(const char* stage);
     // The path below the sandbox of an engine path; false outside it.
     bool Relative(const std::string& enginePath, std::wstring& key) const;
     bool RelativeWide(const std::wstring& path, std::wstring& key) const;
@@ -60,7 +67,7 @@ private:
                       const std::map<std::wstring, std::wstring>& expectedOwner, const Snapshot& after);
     void CompareWithExpected(const char* stage, const Snapshot& after);
 
-    const std::wstring root, backup, sandbox;
+    const std::wstring root, backup, sandbox, steps;
     TrialEngine engine;
     TrialOwner owner;
     Snapshot saved;    // right after the save

@@ -26,16 +26,24 @@ bool Foresees(const RenameOutcome& check, const RenameOutcome& restore) {
     return check.kind == restore.kind && check.reason == restore.reason;
 }
 
+// "~T", six characters and ".TMP": the names a rename goes through.
 bool IsTemporaryName(const std::wstring& name) {
-    if (name.size() < 8) return false;
-    const std::wstring upper = [&] {
-        std::wstring text = name;
-        CharUpperBuffW(&text[0], static_cast<DWORD>(text.size()));
-        return text;
-    }();
-    if (upper.compare(0, 3, L"~TV") != 0 || upper.compare(upper.size() - 4, 4, L".TMP") != 0) return false;
-    const std::wstring digits = upper.substr(3, upper.size() - 7);
-    return !digits.empty() && digits.find_first_not_of(L"0123456789") == std::wstring::npos;
+    if (name.size() != 12) return false;
+    std::wstring upper = name;
+    CharUpperBuffW(&upper[0], static_cast<DWORD>(upper.size()));
+    return upper.compare(0, 2, L"~T") == 0 && upper.compare(8, 4, L".TMP") == 0;
+}
+
+// Wine lists no link whose target is missing: on a spoiled tree a check
+// cannot see a file link whose target (or a directory on its way) bears its
+// short name, and the restore, once it has given the target its long name
+// back, finds the link: as a link, or in the first sweep as an item that
+// bears its long name.
+bool HiddenLink(const RenameOutcome& check, const RenameOutcome& restore, const SnapshotItem& saved) {
+    const bool found = restore.kind == Kind::AlreadyInPlace ||
+                       (restore.kind == Kind::Failed && restore.reason == Reason::Link);
+    return check.kind == Kind::Failed && check.reason == Reason::NotFound && found &&
+           saved.kind == SnapshotItem::Kind::FileLink;
 }
 
 // "Failed/InUse (code 32)".
@@ -105,7 +113,9 @@ void Trial::CheckOutcome(Pass pass, const RenameReport& report, const NameState&
         Fault(stage + "left under the temporary name " + report.outcome.temporaryName + ": " + Printable(key));
     if (pass == Pass::Restore) {
         const RenameOutcome& foreseen = outcomes[Pass::CheckSpoiled][{report.isFile, report.index}];
-        if (!Foresees(foreseen, report.outcome))
+        if (HiddenLink(foreseen, report.outcome, savedItem->second))
+            Count("hidden links");
+        else if (!Foresees(foreseen, report.outcome))
             Fault(stage + "where the check before it said " + OutcomeText(foreseen) + ": " + Printable(key));
     }
     if (pass == Pass::CheckRestored) {
