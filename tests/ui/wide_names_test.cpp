@@ -93,7 +93,11 @@ TEST_CASE("entries kept in UTF-8 show exactly in the list, the bottom label and 
     CHECK(ListRows(dialog)[0].longName == "??d?.txt");
 
     SUBCASE("a check lists every one of them with its reason") {
-        Command(dialog, IDM_CHECK);  // nothing of c:\Data is there
+        // c:\Data is not there: the check asks where the tree is now, and
+        // the answer is an empty folder.
+        dialog.chosenDirectories = {folder.Path()};
+        Command(dialog, IDM_CHECK);
+        CHECK(dialog.chooserOpened == 1);
         std::vector<WideRow> rows = WideListRows(dialog);
         REQUIRE(rows.size() == kEntries.size());
         const auto ansiRow = std::find_if(rows.begin(), rows.end(),
