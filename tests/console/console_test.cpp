@@ -329,4 +329,12 @@ TEST_CASE("paths and names outside the code page are saved, checked and restored
           Lines{gone, Utf8("Восстановлено 1 (из 1) каталогов и 1 (из 2) файлов, уже на месте 0"),
                 Utf8("Восстановление завершено")});
     CHECK(GetFileAttributesW((root + L"\\Long Folder Name\\Another Long File.txt").c_str()) != INVALID_FILE_ATTRIBUTES);
+
+    // Moved to a folder of another name: the line names the item where it
+    // would lie now.
+    const std::wstring moved = Wide(folder.Path()) + L"\\\u10d0\u10ee\u10d0\u10da\u10d8";  // ახალი
+    REQUIRE(MoveFileW(root.c_str(), moved.c_str()));
+    ConsoleResult into = RunConsole({L"check", backup, L"/into", moved});
+    CHECK(into.exitCode == 1);
+    CHECK(LinesOf(into.out).front() == Utf8("не найден\t") + Utf8(moved + kazakh.substr(root.size())));
 }
