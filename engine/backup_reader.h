@@ -1,20 +1,10 @@
 #pragma once
 // Reading a backup file: its bytes, however they come, cut into lines.
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
 
-// Random access to the bytes of a backup file.
-class ByteSource {
-public:
-    virtual ~ByteSource() = default;
-    virtual std::uint64_t Length() = 0;
-    // Reads up to `size` bytes at `offset`; returns how many it read.
-    virtual std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) = 0;
-    // How much the reader asks for at a time.
-    virtual std::size_t BlockSize() const { return std::size_t(1) << 20; }
-};
+#include "engine/byte_source.h"
 
 // A line as the reader hands it over.
 struct BackupLine {

@@ -73,7 +73,7 @@ BackupWriter::~BackupWriter() {
 }
 
 bool BackupWriter::Begin(const std::wstring& chosen, FileMaker maker) {
-    Discard();
+    Clear();
     path = chosen;
     newPath = path + L".~new";
     keptPath = path + L".~bak";
@@ -82,9 +82,6 @@ bool BackupWriter::Begin(const std::wstring& chosen, FileMaker maker) {
     buffer.clear();
     written = 0;
     counts = {};
-    failed = false;
-    failureReason.clear();
-    keptCopy.clear();
     if (paths::IsDeviceName(FileNameOf(path))) return Fail("Имя файла обозначает устройство, а не файл.");
     // What a killed save left; a file that cannot be removed makes the
     // creation below fail, and nothing is written over it.
@@ -173,6 +170,13 @@ void BackupWriter::Discard() {
     if (keptFileMade) fs::Remove(keptPath);
     newFileMade = false;
     keptFileMade = false;
+}
+
+void BackupWriter::Clear() {
+    Discard();
+    failed = false;
+    failureReason.clear();
+    keptCopy.clear();
 }
 
 bool BackupWriter::Fail(const std::string& reason) {

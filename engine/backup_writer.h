@@ -38,6 +38,8 @@ public:
     bool PutInPlace();
     // For a save that does not finish: removes its temporary files.
     void Discard();
+    // Discards, and forgets how the last save went.
+    void Clear();
 
     // The file the lines go into until it is put in place.
     const std::wstring& NewFilePath() const { return newPath; }

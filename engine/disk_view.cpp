@@ -93,11 +93,9 @@ void DirectoryState::Plan(int index, const std::wstring& newName) {
 
 DirectoryState& DiskView::Directory(const std::wstring& path, const fs::Location& location) {
     auto found = directories.find(location.path);
-    if (found != directories.end()) return found->second;
+    if (found != directories.end()) return *found->second;
     DirectoryState& state =
-        directories.emplace(std::piecewise_construct, std::forward_as_tuple(location.path),
-                            std::forward_as_tuple(fold, path, location))
-            .first->second;
+        *directories.emplace(location.path, std::make_unique<DirectoryState>(fold, path, location)).first->second;
     fs::DirectoryListing listing(path);
     std::vector<DiskItem> items;
     if (!listing.IsOpen()) {
@@ -112,20 +110,22 @@ DirectoryState& DiskView::Directory(const std::wstring& path, const fs::Location
     return state;
 }
 
-void DiskView::ForgetAll() {
-    directories.clear();
-    ++generation;
-}
+void DiskView::ForgetAll() { ForgetRange(directories.begin(), directories.end()); }
 
 // Keys at or below the location: the location itself, then everything that
 // starts with it and a separator, which sorts before the location and a "]".
 void DiskView::Forget(const fs::Location& location) {
     std::wstring key = location.path;
     if (key.size() > 1 && key.back() == L'\\') key.pop_back();  // a drive's root
-    directories.erase(key);
-    directories.erase(key + L"\\");
-    auto first = directories.lower_bound(key + L"\\");
-    auto last = directories.lower_bound(key + L"]");
+    for (const std::wstring& own : {key, key + L"\\"}) {
+        auto found = directories.find(own);
+        if (found != directories.end()) ForgetRange(found, std::next(found));
+    }
+    ForgetRange(directories.lower_bound(key + L"\\"), directories.lower_bound(key + L"]"));
+}
+
+void DiskView::ForgetRange(Directories::iterator first, Directories::iterator last) {
+    for (auto it = first; it != last; ++it) forgotten.push_back(std::move(it->second));
     directories.erase(first, last);
     ++generation;
 }

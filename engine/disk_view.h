@@ -7,6 +7,7 @@
 // are, so that two folders whose names differ only in case are two.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -72,17 +73,25 @@ public:
     explicit DiskView(const fs::CaseFold& fold) : fold(fold) {}
 
     // The directory reached at `path` that really is at `location`, listed
-    // on first use. Valid until it, or a directory above it, is forgotten.
+    // on first use. Valid until it, or a directory above it, is forgotten
+    // and then released: an attempt that forgets the directory it works in
+    // can still read it.
     DirectoryState& Directory(const std::wstring& path, const fs::Location& location);
     // Forget what was seen at and below a location (a directory moved away
-    // or into place there).
+    // or into place there): the next lookup lists it afresh.
     void Forget(const fs::Location& location);
     void ForgetAll();
+    // Lets go of the directories forgotten so far; between attempts.
+    void ReleaseForgotten() { forgotten.clear(); }
     // Changes whenever something is forgotten.
     unsigned Generation() const { return generation; }
 
 private:
+    using Directories = std::map<std::wstring, std::unique_ptr<DirectoryState>>;
+    void ForgetRange(Directories::iterator first, Directories::iterator last);
+
     const fs::CaseFold& fold;
-    std::map<std::wstring, DirectoryState> directories;  // by location
+    Directories directories;  // by location
+    std::vector<std::unique_ptr<DirectoryState>> forgotten;
     unsigned generation = 0;
 };

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/backup_reader.h"
+#include "engine/byte_source.h"
 #include "engine/location.h"
 
 namespace fs {

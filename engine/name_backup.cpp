@@ -33,20 +33,36 @@ NameBackup::~NameBackup() = default;
 
 void NameBackup::SetOwner(NameBackupOwner* newOwner) { owner = newOwner; }
 
+// The settings go back to their defaults; a load keeps them.
 void NameBackup::Reset() {
-    fileCount = 0;
-    dirCount = 0;
-    scanDepth = 0;
+    ClearModel();
     includeSubdirs = true;
     backupPath.SetAnsi(kDefaultBackupPath);
     rootDir.SetAnsi(kDefaultRootDir);
+}
+
+// Everything the jobs before left: the entries, what the last save, load
+// and pass found, and the target. A stop asked for is the next job's.
+void NameBackup::ClearModel() {
+    scanDepth = 0;
+    fileCount = 0;
+    dirCount = 0;
     targetDir.clear();
     files.clear();
     fileFailures.clear();
     directories.clear();
     directoryFailures.clear();
     parts.clear();
+    hasRoot8 = false;
+    root8.clear();
+    reportedIndex = 0;
+    stopped = false;
+    saveInPlace = false;
+    writer.Clear();
     notSaved.clear();
+    itemPath.clear();
+    loadStatus = LoadStatus::NoFile;
+    outcome = RenameOutcome();
 }
 
 // Bytes that do not convert exactly keep their ANSI form; the UTF-16 one
@@ -107,17 +123,8 @@ const RenameOutcome& NameBackup::GetRenameOutcome() const { return outcome; }
 // ---- Load ---------------------------------------------------------------
 
 void NameBackup::Load() {
-    fileCount = 0;
-    dirCount = 0;
-    files.clear();
-    fileFailures.clear();
-    directories.clear();
-    directoryFailures.clear();
+    ClearModel();
     parts.assign(1, ModelPart{0, 0, false, {}});
-    targetDir.clear();
-    hasRoot8 = false;
-    root8.clear();
-    loadStatus = LoadStatus::NoFile;
     if (owner) owner->OnLoadStarted();
     fs::ReadOnlyFile file;
     if (fs::Error error = file.Open(backupPath.wide)) {

@@ -15,7 +15,13 @@
 #include "engine/name_entry.h"
 #include "engine/outcomes.h"
 
-// Receives the engine's progress; implemented by the main dialog.
+// Receives the engine's progress; implemented by the main dialog, the console
+// program and the tests' owners, which override exactly these signatures.
+// A report's arguments are the entry's own strings (or the scanned item's),
+// valid during the call. What the engine's GetReportedIndex and, during
+// OnRenameResult, GetRenameOutcome say holds only during the call too. The
+// main window reads those two, and the entry itself through GetEntry, and
+// ignores most of the arguments.
 class NameBackupOwner {
 public:
     virtual ~NameBackupOwner() = default;
@@ -53,6 +59,9 @@ public:
     NameBackup& operator=(const NameBackup&) = delete;
 
     void SetOwner(NameBackupOwner* owner);
+    // Empties the model and forgets what every job found, as Load does before
+    // it reads; also sets the root, the backup path and the subdirectories
+    // back to their defaults, which Load keeps unless its file sets them.
     void Reset();
 
     // The root a save walks and a load reads, and the backup file. The
@@ -170,6 +179,7 @@ private:
         int dirCount, fileCount;
         bool includeSubdirs;
     };
+    void ClearModel();
     ModelSize SizeNow() const;
     void ShrinkTo(const ModelSize& size);
     bool WriteBackup();

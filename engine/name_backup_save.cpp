@@ -5,6 +5,7 @@
 
 #include "engine/backup_line.h"
 #include "engine/date_time_stamps.h"
+#include "engine/failure_reason.h"
 #include "engine/name_backup.h"
 #include "engine/path_rules.h"
 
@@ -36,16 +37,6 @@ template <class Names>
 bool Utf8NamesOf(const fs::ListedItem& item, Names& names) {
     return fs::FromWide(fs::kUtf8CodePage, item.name, names.name) &&
            fs::FromWide(fs::kUtf8CodePage, item.alias, names.alias);
-}
-
-Reason ReasonOf(const fs::Error& error) {
-    switch (error.kind) {
-    case fs::ErrorKind::NotFound: return Reason::NotFound;
-    case fs::ErrorKind::AccessDenied: return Reason::AccessDenied;
-    case fs::ErrorKind::InUse: return Reason::InUse;
-    case fs::ErrorKind::Unreachable: return Reason::Unreachable;
-    default: return Reason::Unreadable;
-    }
 }
 
 }  // namespace
@@ -167,7 +158,7 @@ void NameBackup::ScanTree() {
     if (!saveRootUsable) {
         NotSaved(ItemKind::Directory, top, root, Reason::UnsafeName);
     } else if (fs::Error error = OpenLevel(top)) {
-        NotSaved(ItemKind::Directory, top, root, ReasonOf(error), error.code);
+        NotSaved(ItemKind::Directory, top, root, ReasonOf(error, Reason::Unreadable), error.code);
     } else {
         levels.push_back(std::move(top));
         scanDepth = 1;
@@ -202,7 +193,7 @@ void NameBackup::EnterLevel(std::vector<ScanLevel>& levels, const ScanItem& item
     next.ansiLines = parent.ansiLines && item.nameFits;
     next.saved = saved;
     if (fs::Error error = OpenLevel(next)) {
-        if (saved) NotSaved(ItemKind::Directory, parent, item, ReasonOf(error), error.code);
+        if (saved) NotSaved(ItemKind::Directory, parent, item, ReasonOf(error, Reason::Unreadable), error.code);
         return;
     }
     levels.push_back(std::move(next));

@@ -1,5 +1,6 @@
 #include "engine/renamer.h"
 
+#include "engine/failure_reason.h"
 #include "engine/name_entry.h"
 #include "engine/path_rules.h"
 #include "engine/temporary_name.h"
@@ -21,16 +22,7 @@ RenameOutcome Failed(Reason reason, unsigned long code = 0) {
     return outcome;
 }
 
-RenameOutcome Failed(const fs::Error& error) {
-    switch (error.kind) {
-    case fs::ErrorKind::NotFound: return Failed(Reason::NotFound, error.code);
-    case fs::ErrorKind::AccessDenied: return Failed(Reason::AccessDenied, error.code);
-    case fs::ErrorKind::InUse: return Failed(Reason::InUse, error.code);
-    case fs::ErrorKind::Exists: return Failed(Reason::NameTaken, error.code);
-    case fs::ErrorKind::Unreachable: return Failed(Reason::Unreachable, error.code);
-    default: return Failed(Reason::SystemError, error.code);
-    }
-}
+RenameOutcome Failed(const fs::Error& error) { return Failed(ReasonOf(error, Reason::SystemError), error.code); }
 
 // The system's codes for listing a missing directory, and a file.
 constexpr unsigned long kPathNotFound = 3, kNotADirectory = 267;
@@ -125,6 +117,8 @@ const Renamer::WideDirectory& Renamer::DirectoryOf(const NameEntry& entry, const
 }
 
 RenameOutcome Renamer::Attempt(const NameEntry& entry, bool isFile, std::size_t index, const RecordedRoot* recorded) {
+    // No directory of the attempts before is held any more.
+    view.ReleaseForgotten();
     current = {isFile, index};
     if (knownLinks.count(current)) return Failed(Reason::Link);
     if (!recorded) return Failed(Reason::OutsideRoot);
@@ -339,8 +333,9 @@ RenameOutcome Renamer::AfterRename(Target target, int index, fs::OpenItem& handl
     if (checkName) {
         fs::Location now;
         if (handle.Locate(now) || !fs::SameLocation(to, now)) {
-            // Nothing of what the view held of the directory can be trusted;
-            // `dir` goes with it.
+            // Nothing of what the view held of the directory can be trusted.
+            // `dir` stays readable until the next attempt, but is no longer
+            // what the view knows of it.
             view.Forget(dir.location);
             return Failed(Reason::NameNotKept);
         }

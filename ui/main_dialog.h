@@ -174,6 +174,9 @@ private:
     void ShowScanned(const std::string& fullPath, bool recorded, bool isFile);
     // The code page of the entry the engine reports.
     unsigned ReportedCodePage(bool isFile) const;
+    // Empties the result list and zeroes the restore counters, for a new job
+    // or a new file.
+    void ClearResults();
     std::string CountersText(Counters counters) const;
 
     kit::IconButton loadButton;

@@ -159,8 +159,7 @@ void MainDialog::RunRestore() {
 
 void MainDialog::RestoreOpenFile() {
     if (Tell("Приступить к восстановлению информациии?", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    renamed = {};
-    resultList.Clear();
+    ClearResults();
     EnableInputs(false);
     RunEngine([&] { engine.Restore(); }, true);
     const char* listed = "В списке указаны файлы (каталоги), восстановить которые";
@@ -182,8 +181,7 @@ void MainDialog::OnCheck() { RunCheck(); }
 void MainDialog::RunCheck() {
     UpdateData(true);
     if (!OpenBackupFileFirst() || !FindTreeFirst()) return;
-    renamed = {};
-    resultList.Clear();
+    ClearResults();
     EnableInputs(false);
     checking = true;
     RunEngine([&] { engine.Check(); }, true);
@@ -221,11 +219,10 @@ void MainDialog::ResetView() {
 
 // The rows go before the model they refer to.
 void MainDialog::ClearView() {
-    resultList.Clear();
+    ClearResults();
     engine.Reset();
     ShowEngineSettings();
     ShowStatusLine("");
-    renamed = {};
 }
 
 // A disabled control that had the focus leaves the window without one:

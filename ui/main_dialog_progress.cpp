@@ -52,9 +52,13 @@ std::string MainDialog::CountersText(Counters counters) const {
     return {};
 }
 
-void MainDialog::OnScanStarted() {
-    renamed = {};
+void MainDialog::ClearResults() {
     resultList.Clear();
+    renamed = {};
+}
+
+void MainDialog::OnScanStarted() {
+    ClearResults();
     progress.Tick();
 }
 

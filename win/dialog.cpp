@@ -122,15 +122,15 @@ INT_PTR Dialog::Route(UINT message, WPARAM wParam, LPARAM lParam) {
 
     Message m{message, wParam, lParam};
     bool handled = HandleMessage(m);
-    if (!handled && message == WM_COMMAND) handled = RouteCommand(wParam);
+    if (!handled && message == WM_COMMAND) handled = RouteCommand(wParam, lParam);
     if (!handled) return FALSE;
     if (ReturnsResultDirectly(message)) return static_cast<INT_PTR>(m.result);
     if (hwnd) SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, m.result);
     return TRUE;
 }
 
-bool Dialog::RouteCommand(WPARAM wParam) {
-    if (!IsCommand(wParam)) return false;
+bool Dialog::RouteCommand(WPARAM wParam, LPARAM lParam) {
+    if (!IsCommand(wParam, lParam)) return false;
     switch (LOWORD(wParam)) {
     case IDOK:
         OnOK();

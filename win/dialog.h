@@ -43,7 +43,7 @@ private:
     void DestroyModeless();
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR Route(UINT message, WPARAM wParam, LPARAM lParam);
-    bool RouteCommand(WPARAM wParam);
+    bool RouteCommand(WPARAM wParam, LPARAM lParam);
     bool ReflectToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     int templateId;

@@ -28,8 +28,12 @@ struct Message {
 };
 
 // A command rather than another notification through WM_COMMAND: a click or
-// a menu item sends the code 0, an accelerator key the code 1.
-constexpr bool IsCommand(WPARAM wParam) { return HIWORD(wParam) <= 1; }
+// a menu item sends the code 0, an accelerator key the code 1 with no
+// control. From a control, 1 is a notification of its own (a list's or a
+// combo box's selection change, a static's double click).
+constexpr bool IsCommand(WPARAM wParam, LPARAM lParam) {
+    return HIWORD(wParam) == 0 || (HIWORD(wParam) == 1 && lParam == 0);
+}
 
 template <class T>
 struct MessageHandler {
@@ -37,7 +41,7 @@ struct MessageHandler {
 
     bool Matches(const Message& m) const {
         if (m.id != message) return false;
-        if (kind == Kind::Command) return controlId == LOWORD(m.wParam) && IsCommand(m.wParam);
+        if (kind == Kind::Command) return controlId == LOWORD(m.wParam) && IsCommand(m.wParam, m.lParam);
         if (kind != Kind::Notify) return true;
         const NMHDR* header = reinterpret_cast<const NMHDR*>(m.lParam);
         return controlId == header->idFrom && code == header->code;

@@ -131,6 +131,70 @@ TEST_CASE_FIXTURE(ObservedEngine, "loading reports each entry before it enters t
     }
 }
 
+namespace {
+
+// What an engine tells of the jobs before, as one text.
+std::string JobsBefore(const NameBackup& engine) {
+    auto number = [](auto value) { return std::to_string(static_cast<long long>(value)); };
+    return "load " + number(engine.GetLoadStatus()) + " stopped " + number(engine.WasStopped()) + " in place " +
+           number(engine.GetSaveInPlace()) + " write failed " + number(engine.GetWriteFailed()) + " '" +
+           engine.GetWriteFailureReason() + "' kept '" + engine.GetKeptCopyPath() + "' not saved " +
+           number(engine.GetNotSavedCount()) + " entries " + number(engine.GetEntryCount(false)) + "/" +
+           number(engine.GetEntryCount(true)) + " counters " + number(engine.GetDirCount()) + "/" +
+           number(engine.GetFileCount()) + " target '" + (engine.GetTargetDir().empty() ? "" : "set") + "'";
+}
+
+// Stops a pass at its first report.
+class StoppingAtFirstRename : public RecordingOwner {
+public:
+    explicit StoppingAtFirstRename(NameBackup& engine) : RecordingOwner(&engine), engine(engine) {}
+    void OnRenameResult(const std::string& l, const std::string& s, const std::string& d, bool ok,
+                        bool isFile) override {
+        RecordingOwner::OnRenameResult(l, s, d, ok, isFile);
+        engine.RequestStop();
+    }
+
+private:
+    NameBackup& engine;
+};
+
+}  // namespace
+
+TEST_CASE("Reset and a load leave nothing of the jobs before them") {
+    TempDir tree, out;
+    WriteFile(tree / "First Long Name.txt", "a");
+    WriteFile(tree / "Second Long Name.txt", "b");
+    // A name the code page lacks, which the save does not record.
+    const std::wstring outside = Wide(tree.Path()) + L"\\Caf\u00e9 Long Name.txt";
+    HANDLE made = CreateFileW(outside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    REQUIRE(made != INVALID_HANDLE_VALUE);
+    CloseHandle(made);
+    const std::string fresh = JobsBefore(TestEngine());
+    for (bool reset : {true, false}) {
+        CAPTURE(reset);
+        TestEngine engine;
+        StoppingAtFirstRename owner(engine);
+        engine.SetOwner(&owner);
+        engine.SetRootDir(tree.Path());
+        engine.SetBackupPath(out / "jobs.bkp");
+        engine.Save(true);
+        engine.Save(true);  // keeps the first file as its ".bak"
+        REQUIRE(engine.GetKeptCopyPath() == out / "jobs.bkp.bak");
+        REQUIRE(engine.GetNotSavedCount() == 1);
+        engine.Check();
+        REQUIRE(engine.WasStopped());
+        engine.SetTargetDir(L"C:\\Elsewhere");
+        REQUIRE(JobsBefore(engine) != fresh);
+        if (reset) {
+            engine.Reset();
+        } else {
+            engine.SetBackupPath(out / "missing.bkp");
+            engine.Load();
+        }
+        CHECK(JobsBefore(engine) == fresh);
+    }
+}
+
 TEST_CASE_FIXTURE(ObservedEngine, "a backup file that cannot be opened loads nothing and says so to nobody") {
     TempDir dir;
     engine.SetRootDir("c:\\Before");

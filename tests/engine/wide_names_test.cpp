@@ -5,6 +5,7 @@
 #include <doctest.h>
 
 #include "fixture.h"
+#include "win/code_page.h"
 
 using namespace fixture;
 
@@ -61,6 +62,35 @@ TEST_CASE("the conversions take the code page and refuse what does not convert e
         std::string bytes;
         CHECK(fs::FromWide(c.codePage, c.wide, bytes) == c.exact);
         if (!c.bytes.empty()) CHECK(bytes == c.bytes);
+    }
+}
+
+// The window shows a path in its boxes by its own layer's conversion, the
+// engine holds the ANSI form of a root or a backup file by its own: the
+// two must be the same bytes, exact where the code page holds the text and
+// with "?" for what it lacks, never a best fit.
+TEST_CASE("the window's and the engine's ANSI forms of a text are the same bytes") {
+    const struct {
+        const char* what;
+        std::wstring wide;
+    } cases[] = {
+        {"empty", L""},
+        {"plain ASCII", L"Program Files\\readme.txt"},
+        {"Cyrillic and the signs 1251 has", L"\u041e\u0442\u0447\u0451\u0442 \u2116 5 \u20ac \u00ab\u00bb.txt"},
+        {"control characters", L"tab\there\r\nbell\x07 del\x7f"},
+        {"a C1 control 1251 leaves unassigned", L"x\x98y"},
+        {"a letter 1251 lacks, best-fit bait", L"caf\u00e9"},
+        {"Polish letters", L"\u0141\u00f3d\u017a"},
+        {"a fullwidth backslash", L"up\uff3c.."},
+        {"an ideograph", L"\u6587\u4ef6"},
+        {"an emoji", L"\U0001F600 smile"},
+        {"a lone surrogate", L"a\xD800" L"b"},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(std::string(c.what));
+        std::string engine;
+        fs::FromWide(fs::kAnsiCodePage, c.wide, engine);
+        CHECK(win::ToShownAnsi(c.wide) == engine);
     }
 }
 

@@ -62,7 +62,8 @@ TEST_CASE("Escape during a first save asks, and Yes stops it: no file, and the w
     const std::string backup = folder / "many.bkp";
     CHECK(dialog.MessageTexts() ==
           std::vector<std::string>{kConfirmSave, kAskStop, "Сохранение прервано. Файл '" + backup + "' не изменён"});
-    CHECK(dialog.Engine().WasStopped());
+    // The engine is as after New too: nothing of the stopped save is left in it.
+    CHECK_FALSE(dialog.Engine().WasStopped());
     for (const char* name : {"many.bkp", "many.bkp.~new", "many.bkp.~bak", "many.bkp.bak"})
         CHECK_FALSE(folder.Exists(name));
     CHECK(dialog.Engine().GetFileCount() == 0);
