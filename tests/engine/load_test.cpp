@@ -164,10 +164,9 @@ TEST_CASE("Reset and a load leave nothing of the jobs before them") {
     TempDir tree, out;
     WriteFile(tree / "First Long Name.txt", "a");
     WriteFile(tree / "Second Long Name.txt", "b");
-    // A device name, which the save does not record (only the long-path
-    // form makes it a file).
-    const std::wstring refused = L"\\\\?\\" + Wide(tree.Path()) + L"\\nul.txt";
-    HANDLE made = CreateFileW(refused.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    // A device's name, which the save does not record.
+    const std::wstring device = L"\\\\?\\" + Wide(tree.Path()) + L"\\aux.txt";
+    HANDLE made = CreateFileW(device.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     REQUIRE(made != INVALID_HANDLE_VALUE);
     CloseHandle(made);
     const std::string fresh = JobsBefore(TestEngine());

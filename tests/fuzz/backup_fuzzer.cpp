@@ -69,23 +69,21 @@ std::vector<Step> StepsChosenBy(const std::string& bytes) {
     return steps;
 }
 
-// The root's ANSI form after a load: the Root line's; without one, a Root8
-// line's root as far as the code page holds it ("?" for the rest); else the
-// root set before the load.
-std::string ExpectedAnsiRoot(const ReferenceModel& expected) {
-    if (expected.hasRoot) return expected.root;
-    std::wstring wide;
-    std::string ansi;
-    if (!expected.hasRoot8 || !fs::ToWide(fs::kUtf8CodePage, expected.root8, wide)) return "unchanged";
-    fs::FromWide(fs::kAnsiCodePage, wide, ansi);
-    return ansi;
+// The Root line gives the ANSI root; a Root8 line whose bytes are UTF-8
+// gives the exact one, and the ANSI one too when the file has no Root line.
+void CheckRoot(const NameBackup& engine, const ReferenceModel& expected) {
+    std::wstring exact;
+    const bool exactRoot = expected.hasRoot8 && fs::ToWide(fs::kUtf8CodePage, expected.root8, exact);
+    if (expected.hasRoot && engine.GetRootDir() != expected.root) std::abort();
+    if (exactRoot && engine.GetRootDirWide() != exact) std::abort();
+    if (!expected.hasRoot && !exactRoot && engine.GetRootDir() != "unchanged") std::abort();
 }
 
 void CheckLoad(const NameBackup& engine, const LoadObserver& observer, const ReferenceModel& expected) {
     if (!observer.finished) std::abort();
     if (observer.entries != expected.entries) std::abort();
     if (engine.GetFileCount() != observer.files || engine.GetDirCount() != observer.dirs) std::abort();
-    if (engine.GetRootDir() != ExpectedAnsiRoot(expected)) std::abort();
+    CheckRoot(engine, expected);
     if (engine.GetIncludeSubdirs() != (expected.subdirsLine ? expected.subdirs : true)) std::abort();
     const LoadStatus statuses[] = {LoadStatus::NotBackup, LoadStatus::Backup, LoadStatus::CompleteBackup,
                                    LoadStatus::IncompleteBackup};
