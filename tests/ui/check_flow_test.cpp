@@ -8,6 +8,7 @@
 #include "main_window_fixture.h"
 #include "linux_trees.h"
 #include "names_tree.h"
+#include "win/code_page.h"
 #include "program_texts.h"
 
 namespace {
@@ -95,40 +96,84 @@ TEST_CASE("what a save could not record is listed after it, with the reason, and
     CHECK(folder.ReadFile("names.bkp").find("nul.txt") == std::string::npos);
 }
 
-TEST_CASE("a save of names the code page cannot hold records them; names that hold control characters are listed with the reason") {
+TEST_CASE("a name the code page cannot hold is saved exactly, shown exactly, and counted") {
+    TempFolder folder;
+    MakeSampleTree(folder);
+    const std::wstring name = L"caf\u00e9 long name.txt";
+    const std::wstring wideTree = std::wstring(folder.Path().begin(), folder.Path().end()) + L"\\tree";
+    HANDLE file = CreateFileW((wideTree + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    REQUIRE(file != INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    SetDirectory(dialog, folder / "tree");
+    dialog.filesToSave = {folder / "names.bkp"};
+    Command(dialog, IDC_SAVE);
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Сохранено 1 каталогов и 3 файлов");
+    const std::vector<WideRow> rows = WideListRows(dialog);
+    REQUIRE(rows.size() == 4);
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const WideRow& r) { return r.longName == name; });
+    REQUIRE(row != rows.end());
+    CHECK(row->directory == wideTree);
+    CHECK(row->reason.empty());
+    CHECK(folder.ReadFile("names.bkp").find(u8"File8\tcaf\u00e9 long name.txt\t") != std::string::npos);
+}
+
+TEST_CASE("a save of names the code page cannot hold shows every one exactly; names that hold control characters are listed with their reason") {
     const std::string tree = support::LinuxTree("names") + "\\tree";
+    const std::wstring wideTree = win::FromCodePage(tree, CP_ACP);
     TempFolder folder;
     TestMainDialog dialog;
     REQUIRE(dialog.Create());
     SetDirectory(dialog, tree);
     dialog.filesToSave = {folder / "names.bkp"};
     Command(dialog, IDC_SAVE);
-    const std::vector<std::string> expected = support::NamesTreeControlNames();
+    const std::vector<support::NamesTreeEntry> entries = support::NamesTreeEntries();
+    const std::vector<std::string> controlNames = support::NamesTreeControlNames();
     CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Сохранено " + std::to_string(support::NamesTreeCount(false)) +
                                                    " каталогов и " + std::to_string(support::NamesTreeCount(true)) +
-                                                   " файлов, не сохранено " + std::to_string(expected.size()));
+                                                   " файлов, не сохранено " + std::to_string(controlNames.size()));
 
-    const std::vector<ListRow> rows = ListRows(dialog);
-    std::size_t notSavedRows = 0;
-    for (const ListRow& row : rows) notSavedRows += row.reason.empty() ? 0 : 1;
-    CHECK(notSavedRows == expected.size());
-    for (const std::string& name : expected) {
-        CAPTURE(name);
-        const auto row = std::find_if(rows.begin(), rows.end(), [&](const ListRow& r) { return r.longName == name; });
-        REQUIRE(row != rows.end());
-        CHECK(row->reason == "управляющий символ");
-        CHECK(row->image == kFileFailed);
+    const std::wstring control = win::FromCodePage("управляющий символ", CP_ACP);
+    auto key = [](const std::wstring& directory, const std::wstring& longName, int image, const std::wstring& reason) {
+        return directory + L"|" + longName + L"|" + std::to_wstring(image) + L"|" + reason;
+    };
+    std::vector<std::wstring> wanted;
+    for (const support::NamesTreeEntry& e : entries) {
+        const UINT codePage = e.utf8 ? CP_UTF8 : CP_ACP;
+        wanted.push_back(key(wideTree + win::FromCodePage(e.below, CP_UTF8), win::FromCodePage(e.longName, codePage),
+                             e.isFile ? kFileHandled : kDirectoryHandled, L""));
     }
+    for (const std::string& name : controlNames)
+        wanted.push_back(key(wideTree, win::FromCodePage(name, CP_ACP), kFileFailed, control));
+    std::sort(wanted.begin(), wanted.end());
+    auto shown = [&](const MainDialog& window) {
+        const std::vector<WideRow> wide = WideListRows(window);
+        const std::vector<ListRow> rows = ListRows(window);
+        std::vector<std::wstring> keys;
+        for (std::size_t i = 0; i < wide.size() && i < rows.size(); ++i)
+            keys.push_back(key(wide[i].directory, wide[i].longName, rows[i].image, wide[i].reason));
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    CHECK(shown(dialog) == wanted);
 
     // The file holds exactly the names the status counts, and nothing forged.
     const std::string bytes = folder.ReadFile("names.bkp");
-    for (const support::NamesTreeEntry& entry : support::NamesTreeEntries())
-        if (!entry.utf8)
-            CHECK(bytes.find((entry.isFile ? "\nFile\t" : "\nDir\t") + entry.longName + "\t") != std::string::npos);
     CHECK(bytes.find("Forged") == std::string::npos);
     std::size_t entryLines = 0;
     for (std::size_t at = 0; (at = bytes.find('\n', at)) != std::string::npos; ++at)
         for (const char* kind : {"Dir\t", "File\t", "Dir8\t", "File8\t"})
             if (bytes.compare(at + 1, std::strlen(kind), kind) == 0) ++entryLines;
-    CHECK(entryLines == support::NamesTreeEntries().size());
+    CHECK(entryLines == entries.size());
+
+    // Loaded again, the file's entries show the same, without the refused two.
+    TestMainDialog loader;
+    REQUIRE(loader.Create());
+    loader.filesToOpen = {folder / "names.bkp"};
+    Command(loader, IDC_LOAD);
+    wanted.erase(std::remove_if(wanted.begin(), wanted.end(),
+                                [&](const std::wstring& k) { return k.find(control) != std::wstring::npos; }),
+                 wanted.end());
+    CHECK(shown(loader) == wanted);
 }
