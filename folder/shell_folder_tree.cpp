@@ -40,17 +40,12 @@ bool ShellFolderTree::SetRootFolder(const std::wstring& path) {
     if (!images) return false;
     Send(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
 
-    IShellFolder* folder = shell.GetFolder(path);
+    const folder::ComHolder<IShellFolder> folder = shell.GetFolder(path);
     if (!folder) return false;
-    ITEMIDLIST* idList = nullptr;
-    if (!shell.GetIdList(path, idList)) {
-        folder->Release();
-        return false;
-    }
+    HeldIdList idList(shell);
+    if (!shell.GetIdList(path, idList.Out())) return false;
     DeleteAllItems();
-    InsertChildren(TVI_ROOT, folder, idList);
-    folder->Release();
-    shell.FreeIdList(idList);
+    InsertChildren(TVI_ROOT, folder.Get(), idList.Get());
     SortChildren(TVI_ROOT);
     return true;
 }
@@ -144,10 +139,10 @@ LRESULT ShellFolderTree::OnItemExpanding(NMHDR* header) {
 void ShellFolderTree::FillChildren(HTREEITEM parentItem, const ShellItemInfo* item) {
     if (!item) return;
     win::WaitCursor wait;
-    IShellFolder* folder = shell.BindToFolder(item->parentFolder, item->relativeIdList);
+    // The children's records hold references of their own.
+    const folder::ComHolder<IShellFolder> folder = shell.BindToFolder(item->parentFolder, item->relativeIdList);
     if (!folder) return;
-    InsertChildren(parentItem, folder, item->absoluteIdList);
-    folder->Release();  // the children's records hold their own references
+    InsertChildren(parentItem, folder.Get(), item->absoluteIdList);
     SortChildren(parentItem);
 }
 
@@ -196,11 +191,11 @@ UINT ShellFolderTree::TrackContextMenu(HMENU menu, POINT screenPoint) {
 // expansions made on the way stay when the walk fails.
 bool ShellFolderTree::SelectPath(const std::wstring& path) {
     if (path.empty()) return true;
-    ITEMIDLIST* ids = nullptr;
-    if (!shell.GetIdList(path, ids)) return false;
+    HeldIdList ids(shell);
+    if (!shell.GetIdList(path, ids.Out())) return false;
     bool found = false;
     auto level = reinterpret_cast<HTREEITEM>(Send(TVM_GETNEXTITEM, TVGN_ROOT, 0));
-    for (LPCITEMIDLIST id = ids; id;) {
+    for (LPCITEMIDLIST id = ids.Get(); id;) {
         LPCITEMIDLIST next = ShellNamespaceService::NextIdListItem(id);
         HTREEITEM match = FindChild(level, id);
         found = match != nullptr;
@@ -214,7 +209,6 @@ bool ShellFolderTree::SelectPath(const std::wstring& path) {
         level = reinterpret_cast<HTREEITEM>(Send(TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(match)));
         id = next;
     }
-    shell.FreeIdList(ids);
     return found;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -63,18 +64,16 @@ HMENU FillMenu(IContextMenu* object, UINT flags) {
 
 }  // namespace
 
+using folder::ComHolder;
+
 ShellNamespaceService::ShellNamespaceService() {
-    if (FAILED(SHGetMalloc(&allocator))) allocator = nullptr;
+    if (FAILED(SHGetMalloc(allocator.Out()))) allocator.Reset();
 }
 
-ShellNamespaceService::ShellNamespaceService(IMalloc* shellAllocator) : allocator(shellAllocator) {
-    if (allocator) allocator->AddRef();
-}
+ShellNamespaceService::ShellNamespaceService(IMalloc* shellAllocator)
+    : allocator(ComHolder<IMalloc>::Share(shellAllocator)) {}
 
-ShellNamespaceService::~ShellNamespaceService() {
-    EndEnumeration();
-    if (allocator) allocator->Release();
-}
+ShellNamespaceService::~ShellNamespaceService() { EndEnumeration(); }
 
 long ShellNamespaceService::LiveItems() { return liveItems; }
 long ShellNamespaceService::LiveIdLists() { return liveIdLists; }
@@ -86,27 +85,24 @@ HIMAGELIST ShellNamespaceService::GetSystemImageList(bool smallIcons) const {
     return reinterpret_cast<HIMAGELIST>(list);
 }
 
-IShellFolder* ShellNamespaceService::GetFolder(const std::wstring& path) const {
-    IShellFolder* desktop = nullptr;
-    if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return nullptr;
+ComHolder<IShellFolder> ShellNamespaceService::GetFolder(const std::wstring& path) const {
+    ComHolder<IShellFolder> desktop;
+    if (FAILED(SHGetDesktopFolder(desktop.Out())) || !desktop) return {};
     if (path.empty()) return desktop;
-    ITEMIDLIST* parsed = ParsePath(path);
+    const folder::ShellIdList parsed = Held(ParsePath(path));
     if (!parsed) return desktop;
-    IShellFolder* folder = nullptr;
-    HRESULT bound = desktop->BindToObject(parsed, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder));
-    allocator->Free(parsed);
-    if (FAILED(bound) || !folder) return desktop;
-    desktop->Release();
+    ComHolder<IShellFolder> folder;
+    if (FAILED(desktop->BindToObject(parsed.Get(), nullptr, IID_IShellFolder, folder.OutVoid())) || !folder)
+        return desktop;
     return folder;
 }
 
 bool ShellNamespaceService::GetIdList(const std::wstring& path, ITEMIDLIST*& idList) const {
     idList = nullptr;
     if (path.empty()) return true;
-    ITEMIDLIST* parsed = ParsePath(path);
+    const folder::ShellIdList parsed = Held(ParsePath(path));
     if (!parsed) return false;
-    idList = CopyIdList(parsed, nullptr);
-    allocator->Free(parsed);
+    idList = CopyIdList(parsed.Get(), nullptr);
     return idList != nullptr;
 }
 
@@ -114,32 +110,29 @@ bool ShellNamespaceService::GetIdList(const std::wstring& path, ITEMIDLIST*& idL
 ITEMIDLIST* ShellNamespaceService::ParsePath(const std::wstring& path) const {
     if (!allocator) return nullptr;
     std::wstring text = path;  // the call takes a writable string
-    IShellFolder* desktop = nullptr;
-    if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return nullptr;
+    ComHolder<IShellFolder> desktop;
+    if (FAILED(SHGetDesktopFolder(desktop.Out())) || !desktop) return nullptr;
     LPITEMIDLIST parsed = nullptr;
-    HRESULT result = desktop->ParseDisplayName(ownerWindow, nullptr, &text[0], nullptr, &parsed, nullptr);
-    desktop->Release();
-    if (FAILED(result)) return nullptr;
+    if (FAILED(desktop->ParseDisplayName(ownerWindow, nullptr, &text[0], nullptr, &parsed, nullptr))) return nullptr;
     return parsed;
 }
 
-IShellFolder* ShellNamespaceService::BindToFolder(IShellFolder* parent, LPCITEMIDLIST relativeIdList) const {
-    IShellFolder* folder = nullptr;
-    if (!parent) return nullptr;
-    if (FAILED(parent->BindToObject(relativeIdList, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder))))
-        return nullptr;
+ComHolder<IShellFolder> ShellNamespaceService::BindToFolder(IShellFolder* parent,
+                                                           LPCITEMIDLIST relativeIdList) const {
+    ComHolder<IShellFolder> folder;
+    if (!parent || FAILED(parent->BindToObject(relativeIdList, nullptr, IID_IShellFolder, folder.OutVoid())))
+        return {};
     return folder;
 }
 
 bool ShellNamespaceService::BeginEnumeration(IShellFolder* folder, LPCITEMIDLIST folderIdList, DWORD flags) {
     if (enumerating || !allocator || !folder) return false;
-    IEnumIDList* items = nullptr;
-    if (FAILED(folder->EnumObjects(ownerWindow, flags, &items))) return false;
+    ComHolder<IEnumIDList> items;
+    if (FAILED(folder->EnumObjects(ownerWindow, flags, items.Out()))) return false;
     // A folder may report success and give no enumerator: it has no items.
     if (items) items->Reset();
-    folder->AddRef();
-    enumerator = items;
-    enumeratedFolder = folder;
+    enumerator = std::move(items);
+    enumeratedFolder = ComHolder<IShellFolder>::Share(folder);
     enumeratedIdList = folderIdList;
     enumerating = true;
     return true;
@@ -148,25 +141,17 @@ bool ShellNamespaceService::BeginEnumeration(IShellFolder* folder, LPCITEMIDLIST
 ShellItemInfo* ShellNamespaceService::NextItem(bool& end) {
     end = true;
     if (!enumerating || !enumerator) return nullptr;
-    LPITEMIDLIST fetched = nullptr;
+    folder::ShellIdList fetched(allocator.Get());
     ULONG count = 0;
-    HRESULT result = enumerator->Next(1, &fetched, &count);
-    if (result != S_OK || !fetched) {
-        if (fetched) allocator->Free(fetched);
-        return nullptr;
-    }
+    if (enumerator->Next(1, fetched.Out(), &count) != S_OK || !fetched) return nullptr;
     end = false;
-    ShellItemInfo* item = BuildItem(fetched);
-    allocator->Free(fetched);
-    return item;
+    return BuildItem(fetched.Get());
 }
 
 bool ShellNamespaceService::EndEnumeration() {
     if (!enumerating) return false;
-    if (enumerator) enumerator->Release();
-    enumeratedFolder->Release();
-    enumerator = nullptr;
-    enumeratedFolder = nullptr;
+    enumerator.Reset();
+    enumeratedFolder.Reset();
     enumeratedIdList = nullptr;
     enumerating = false;
     return true;
@@ -182,8 +167,9 @@ ShellItemInfo* ShellNamespaceService::BuildItem(LPCITEMIDLIST relativeIdList) co
     auto* item = new (memory) ShellItemInfo{};
     ++liveItems;
     item->attributes = attributes;
-    item->parentFolder = enumeratedFolder;
-    enumeratedFolder->AddRef();
+    // The record holds a reference of its own, which FreeItem gives back.
+    item->parentFolder = enumeratedFolder.Get();
+    item->parentFolder->AddRef();
     item->relativeIdList = CopyIdList(relativeIdList, nullptr);
     item->absoluteIdList = CopyIdList(enumeratedIdList, relativeIdList);
     if (item->relativeIdList && item->absoluteIdList) ReadDisplayName(relativeIdList, item->displayName);
@@ -204,10 +190,11 @@ void ShellNamespaceService::ReadDisplayName(LPCITEMIDLIST relativeIdList, wchar_
     STRRET text{};
     if (FAILED(enumeratedFolder->GetDisplayNameOf(relativeIdList, SHGDN_NORMAL, &text))) return;
     switch (text.uType) {
-    case STRRET_WSTR:
-        lstrcpynW(name, text.pOleStr, MAX_PATH);
-        CoTaskMemFree(text.pOleStr);
+    case STRRET_WSTR: {
+        const folder::TaskMemText shellText(text.pOleStr);
+        lstrcpynW(name, shellText.Get(), MAX_PATH);
         break;
+    }
     case STRRET_OFFSET:
         CopyNameInsideId(relativeIdList, text.uOffset, name);
         break;
@@ -256,33 +243,28 @@ bool ShellNamespaceService::IsSameItem(IShellFolder* folder, LPCITEMIDLIST child
     if (!folder || !allocator || !element || element->mkid.cb == 0) return false;
     // The folder compares whole lists: the element alone, as a list of one.
     const UINT size = element->mkid.cb;
-    auto* single = static_cast<BYTE*>(allocator->Alloc(size + sizeof(USHORT)));
+    const folder::ShellIdList single = Held(static_cast<ITEMIDLIST*>(allocator->Alloc(size + sizeof(USHORT))));
     if (!single) return false;
-    std::memcpy(single, element, size);
-    std::memset(single + size, 0, sizeof(USHORT));
-    HRESULT order = folder->CompareIDs(0, child, reinterpret_cast<LPCITEMIDLIST>(single));
-    allocator->Free(single);
+    auto* bytes = reinterpret_cast<BYTE*>(single.Get());
+    std::memcpy(bytes, element, size);
+    std::memset(bytes + size, 0, sizeof(USHORT));
+    HRESULT order = folder->CompareIDs(0, child, single.Get());
     return SUCCEEDED(order) && HRESULT_CODE(order) == 0;
 }
 
-IContextMenu* ShellNamespaceService::GetContextMenuObject(IShellFolder* folder,
-                                                         LPCITEMIDLIST relativeIdList) const {
-    IContextMenu* menu = nullptr;
-    if (!folder) return nullptr;
+ComHolder<IContextMenu> ShellNamespaceService::GetContextMenuObject(IShellFolder* folder,
+                                                                   LPCITEMIDLIST relativeIdList) const {
+    ComHolder<IContextMenu> menu;
+    if (!folder) return {};
     LPCITEMIDLIST items[] = {relativeIdList};
-    if (FAILED(folder->GetUIObjectOf(ownerWindow, 1, items, IID_IContextMenu, nullptr,
-                                     reinterpret_cast<void**>(&menu))))
-        return nullptr;
+    if (FAILED(folder->GetUIObjectOf(ownerWindow, 1, items, IID_IContextMenu, nullptr, menu.OutVoid()))) return {};
     return menu;
 }
 
 HMENU ShellNamespaceService::BuildContextMenu(IShellFolder* folder, LPCITEMIDLIST relativeIdList,
                                               UINT flags) const {
-    IContextMenu* object = GetContextMenuObject(folder, relativeIdList);
-    if (!object) return nullptr;
-    HMENU menu = FillMenu(object, flags);
-    object->Release();
-    return menu;
+    const ComHolder<IContextMenu> object = GetContextMenuObject(folder, relativeIdList);
+    return object ? FillMenu(object.Get(), flags) : nullptr;
 }
 
 // The shell object is asked afresh and fills a fresh menu, so the ids match
@@ -290,9 +272,9 @@ HMENU ShellNamespaceService::BuildContextMenu(IShellFolder* folder, LPCITEMIDLIS
 bool ShellNamespaceService::InvokeContextCommand(IShellFolder* folder, LPCITEMIDLIST relativeIdList,
                                                  UINT commandId, UINT flags) const {
     if (commandId < kFirstCommand) return false;
-    IContextMenu* object = GetContextMenuObject(folder, relativeIdList);
+    const ComHolder<IContextMenu> object = GetContextMenuObject(folder, relativeIdList);
     if (!object) return false;
-    HMENU menu = FillMenu(object, flags);
+    HMENU menu = FillMenu(object.Get(), flags);
     bool invoked = false;
     if (menu) {
         CMINVOKECOMMANDINFO command{};
@@ -303,6 +285,5 @@ bool ShellNamespaceService::InvokeContextCommand(IShellFolder* folder, LPCITEMID
         invoked = SUCCEEDED(object->InvokeCommand(&command));
         DestroyMenu(menu);
     }
-    object->Release();
     return invoked;
 }

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "folder/shell_holders.h"
+
 // One enumerated shell item; allocated from the shell allocator.
 struct ShellItemInfo {
     IShellFolder* parentFolder;    // holds one reference
@@ -37,12 +39,13 @@ public:
     void SetOwnerWindow(HWND window) { ownerWindow = window; }
 
     HIMAGELIST GetSystemImageList(bool smallIcons) const;
-    // Null only without a desktop folder; the desktop for an empty path or
-    // one that does not parse or bind. The caller releases it.
-    IShellFolder* GetFolder(const std::wstring& path) const;
-    // The desktop-relative id list of a path, or none for the empty path.
+    // Empty only without a desktop folder; the desktop for an empty path or
+    // one that does not parse or bind.
+    folder::ComHolder<IShellFolder> GetFolder(const std::wstring& path) const;
+    // The desktop-relative id list of a path, or none for the empty path;
+    // it goes back through FreeIdList.
     bool GetIdList(const std::wstring& path, ITEMIDLIST*& idList) const;
-    IShellFolder* BindToFolder(IShellFolder* parent, LPCITEMIDLIST relativeIdList) const;
+    folder::ComHolder<IShellFolder> BindToFolder(IShellFolder* parent, LPCITEMIDLIST relativeIdList) const;
 
     // folderIdList is borrowed until EndEnumeration.
     bool BeginEnumeration(IShellFolder* folder, LPCITEMIDLIST folderIdList, DWORD flags);
@@ -69,15 +72,32 @@ public:
 
 private:
     ITEMIDLIST* ParsePath(const std::wstring& path) const;
+    folder::ShellIdList Held(ITEMIDLIST* shellIdList) const { return folder::ShellIdList(allocator.Get(), shellIdList); }
     ITEMIDLIST* CopyIdList(LPCITEMIDLIST first, LPCITEMIDLIST second) const;
     ShellItemInfo* BuildItem(LPCITEMIDLIST relativeIdList) const;
     void ReadDisplayName(LPCITEMIDLIST relativeIdList, wchar_t* name) const;
-    IContextMenu* GetContextMenuObject(IShellFolder* folder, LPCITEMIDLIST relativeIdList) const;
+    folder::ComHolder<IContextMenu> GetContextMenuObject(IShellFolder* folder, LPCITEMIDLIST relativeIdList) const;
 
-    IMalloc* allocator = nullptr;
+    folder::ComHolder<IMalloc> allocator;
     HWND ownerWindow = nullptr;
-    IEnumIDList* enumerator = nullptr;
-    IShellFolder* enumeratedFolder = nullptr;
+    folder::ComHolder<IEnumIDList> enumerator;
+    folder::ComHolder<IShellFolder> enumeratedFolder;
     LPCITEMIDLIST enumeratedIdList = nullptr;
     bool enumerating = false;
+};
+
+// An id list the service handed out, given back to it when the holder goes.
+class HeldIdList {
+public:
+    explicit HeldIdList(const ShellNamespaceService& shell) : shell(shell) {}
+    ~HeldIdList() { shell.FreeIdList(list); }
+    HeldIdList(const HeldIdList&) = delete;
+    HeldIdList& operator=(const HeldIdList&) = delete;
+
+    ITEMIDLIST* Get() const { return list; }
+    ITEMIDLIST*& Out() { return list; }
+
+private:
+    const ShellNamespaceService& shell;
+    ITEMIDLIST* list = nullptr;
 };

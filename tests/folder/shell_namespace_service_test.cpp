@@ -161,9 +161,7 @@ TEST_CASE("without a shell allocator nothing is parsed or enumerated") {
     CHECK(ids == nullptr);
     CHECK_FALSE(shell.GetIdList(L"c:\\", ids));
     CHECK_FALSE(shell.BeginEnumeration(&folder, nullptr, SHCONTF_FOLDERS));
-    IShellFolder* desktop = shell.GetFolder(L"c:\\");
-    CHECK(desktop != nullptr);
-    if (desktop) desktop->Release();
+    CHECK(shell.GetFolder(L"c:\\"));
 }
 
 TEST_CASE("paths parse into desktop-relative id lists") {
@@ -189,18 +187,15 @@ TEST_CASE("an item's context menu is the shell's") {
     REQUIRE(shell.GetIdList(L"c:\\", ids));
     LPITEMIDLIST computerId = nullptr;
     REQUIRE(SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computerId)));
-    IShellFolder* desktop = shell.GetFolder(L"");
-    IShellFolder* computer = shell.BindToFolder(desktop, computerId);
-    desktop->Release();
+    const folder::ComHolder<IShellFolder> computer = shell.BindToFolder(shell.GetFolder(L"").Get(), computerId);
     CoTaskMemFree(computerId);
     REQUIRE(computer);
     LPCITEMIDLIST drive = ShellNamespaceService::NextIdListItem(ids);
 
-    HMENU menu = shell.BuildContextMenu(computer, drive, CMF_EXPLORE);
+    HMENU menu = shell.BuildContextMenu(computer.Get(), drive, CMF_EXPLORE);
     REQUIRE(menu);
     CHECK(GetMenuItemCount(menu) > 0);
     DestroyMenu(menu);
-    CHECK_FALSE(shell.InvokeContextCommand(computer, drive, 0, CMF_EXPLORE));
-    computer->Release();
+    CHECK_FALSE(shell.InvokeContextCommand(computer.Get(), drive, 0, CMF_EXPLORE));
     shell.FreeIdList(ids);
 }
