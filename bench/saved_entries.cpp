@@ -2,6 +2,7 @@
 
 #include "bench/backup_lines.h"
 
+#include "list_cells.h"
 #include "ui/result_list.h"
 #include "win/list_view.h"
 
@@ -18,13 +19,14 @@ std::vector<std::string> SplitAt(const std::string& text, char separator) {
     return parts;
 }
 
-std::string RowDifference(const win::ListView& list, int row, const SavedEntry& entry) {
+std::string RowDifference(HWND list, int row, const SavedEntry& entry) {
+    using support::ListCellAnsiText;
     const int image = entry.isFile ? kFileHandled : kDirectoryHandled;
-    if (list.ItemText(row, 0) == entry.shortName && list.ItemText(row, 1) == entry.longName &&
-        list.ItemText(row, 2) == entry.directory && list.ItemImage(row) == image)
+    if (ListCellAnsiText(list, row, 0) == entry.shortName && ListCellAnsiText(list, row, 1) == entry.longName &&
+        ListCellAnsiText(list, row, 2) == entry.directory && support::ListRowImage(list, row) == image)
         return {};
-    return "row " + std::to_string(row) + " shows '" + list.ItemText(row, 1) + "', expected '" + entry.longName +
-           "' in '" + entry.directory + "'";
+    return "row " + std::to_string(row) + " shows '" + ListCellAnsiText(list, row, 1) + "', expected '" +
+           entry.longName + "' in '" + entry.directory + "'";
 }
 
 }  // namespace
@@ -46,7 +48,7 @@ std::string CompareNewestFirst(HWND listView, const std::vector<SavedEntry>& ent
     if (rows != static_cast<int>(entries.size()))
         return std::to_string(rows) + " rows for " + std::to_string(entries.size()) + " entries";
     for (int row = 0; row < rows; ++row) {
-        std::string difference = RowDifference(list, row, entries[entries.size() - 1 - static_cast<size_t>(row)]);
+        std::string difference = RowDifference(list.Handle(), row, entries[entries.size() - 1 - static_cast<size_t>(row)]);
         if (!difference.empty()) return difference;
     }
     return {};

@@ -10,6 +10,7 @@
 #include "bench/backup_lines.h"
 #include "bench/timing.h"
 #include "bench/window_modes.h"
+#include "list_cells.h"
 #include "win/list_view.h"
 
 namespace bench {
@@ -36,7 +37,7 @@ std::vector<std::string> ColumnTexts(HWND listWindow, int column) {
     std::vector<std::string> texts;
     const int rows = list.ItemCount();
     texts.reserve(static_cast<size_t>(rows));
-    for (int row = 0; row < rows; ++row) texts.push_back(list.ItemText(row, column));
+    for (int row = 0; row < rows; ++row) texts.push_back(support::ListCellAnsiText(list.Handle(), row, column));
     return texts;
 }
 

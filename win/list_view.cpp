@@ -1,9 +1,5 @@
 #include "win/list_view.h"
 
-#include <vector>
-
-#include "win/code_page.h"
-
 namespace win {
 
 int ListView::InsertColumn(int index, const std::string& title, int format, int width) const {
@@ -36,26 +32,6 @@ void ListView::SetItemCountForNextPaint(int count) const {
     RECT both{};
     UnionRect(&both, &before, &after);
     if (headerDue || !EqualRect(&both, &before)) InvalidateRect(header, nullptr, TRUE);
-}
-
-std::wstring ListView::WideItemText(int item, int subItem) const {
-    std::vector<wchar_t> buffer(1024, L'\0');
-    LVITEMW request{};
-    request.iSubItem = subItem;
-    request.pszText = buffer.data();
-    request.cchTextMax = static_cast<int>(buffer.size());
-    SendMessageW(hwnd, LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&request));
-    return request.pszText ? std::wstring(request.pszText) : std::wstring();
-}
-
-std::string ListView::ItemText(int item, int subItem) const { return ToShownAnsi(WideItemText(item, subItem)); }
-
-int ListView::ItemImage(int item) const {
-    LVITEMA request{};
-    request.mask = LVIF_IMAGE;
-    request.iItem = item;
-    if (!Send(LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&request))) return -1;
-    return request.iImage;
 }
 
 void ListView::SetSortMark(int column, SortMark mark) const {

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "list_cells.h"
 #include "win/code_page.h"
 
 
@@ -37,8 +38,9 @@ std::vector<ListRow> ListRows(const MainDialog& dialog) {
     list.Attach(GetDlgItem(dialog.Handle(), IDC_RESULT_LIST));
     std::vector<ListRow> rows;
     for (int i = 0; i < list.ItemCount(); ++i)
-        rows.push_back(
-            {list.ItemText(i, 0), list.ItemText(i, 1), list.ItemText(i, 2), list.ItemImage(i), list.ItemText(i, 3)});
+        rows.push_back({support::ListCellAnsiText(list.Handle(), i, 0), support::ListCellAnsiText(list.Handle(), i, 1),
+                        support::ListCellAnsiText(list.Handle(), i, 2), support::ListRowImage(list.Handle(), i),
+                        support::ListCellAnsiText(list.Handle(), i, 3)});
     return rows;
 }
 
@@ -47,8 +49,8 @@ std::vector<WideRow> WideListRows(const MainDialog& dialog) {
     list.Attach(GetDlgItem(dialog.Handle(), IDC_RESULT_LIST));
     std::vector<WideRow> rows;
     for (int i = 0; i < list.ItemCount(); ++i)
-        rows.push_back({list.WideItemText(i, 0), list.WideItemText(i, 1), list.WideItemText(i, 2),
-                        list.WideItemText(i, 3)});
+        rows.push_back({support::ListCellText(list.Handle(), i, 0), support::ListCellText(list.Handle(), i, 1),
+                        support::ListCellText(list.Handle(), i, 2), support::ListCellText(list.Handle(), i, 3)});
     return rows;
 }
 
