@@ -77,9 +77,7 @@ TEST_CASE("what a save could not record is listed after it, with the reason, and
     MakeSampleTree(folder);
     // A device name: only the long-path form makes it a file.
     const std::wstring wide = L"\\\\?\\" + std::wstring(folder.Path().begin(), folder.Path().end()) + L"\\tree\\nul.txt";
-    HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    REQUIRE(file != INVALID_HANDLE_VALUE);
-    CloseHandle(file);
+    REQUIRE(MakeWideFile(wide));
     TestMainDialog dialog;
     REQUIRE(dialog.Create());
     SetDirectory(dialog, folder / "tree");
@@ -101,9 +99,7 @@ TEST_CASE("a name the code page cannot hold is saved exactly, shown exactly, and
     MakeSampleTree(folder);
     const std::wstring name = L"caf\u00e9 long name.txt";
     const std::wstring wideTree = std::wstring(folder.Path().begin(), folder.Path().end()) + L"\\tree";
-    HANDLE file = CreateFileW((wideTree + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    REQUIRE(file != INVALID_HANDLE_VALUE);
-    CloseHandle(file);
+    REQUIRE(MakeWideFile(wideTree + L"\\" + name));
     TestMainDialog dialog;
     REQUIRE(dialog.Create());
     SetDirectory(dialog, folder / "tree");

@@ -82,3 +82,10 @@ void MakeSampleTree(const TempFolder& folder) {
     folder.MakeFile("tree\\Отчёт за год.txt");
     folder.MakeFile("tree\\readme.txt");
 }
+
+bool MakeWideFile(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
+}

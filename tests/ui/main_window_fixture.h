@@ -133,3 +133,6 @@ using support::TempFolder;
 // The sample tree: one long-named folder with a long-named file inside,
 // one long Cyrillic file name and two 8.3 names that are not recorded.
 void MakeSampleTree(const TempFolder& folder);
+// An empty file at a path that only the wide API can name; false when it
+// cannot be made.
+bool MakeWideFile(const std::wstring& path);

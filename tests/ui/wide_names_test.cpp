@@ -199,9 +199,7 @@ TEST_CASE("a spoil and a restore of a file kept in UTF-8 name it exactly in the 
     const std::wstring top = Wide(folder.Path(), CP_ACP);
     const std::wstring longName = L"Łódź 中文 😀 report.txt";
     const std::wstring path = top + L"\\" + longName;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    REQUIRE(file != INVALID_HANDLE_VALUE);
-    CloseHandle(file);
+    REQUIRE(MakeWideFile(path));
     WIN32_FIND_DATAW found{};
     HANDLE find = FindFirstFileW(path.c_str(), &found);
     REQUIRE(find != INVALID_HANDLE_VALUE);
