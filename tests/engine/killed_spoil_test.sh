@@ -69,8 +69,18 @@ for ((attempt = 1; (hits < kills || leftBehind == 0) && attempt <= 4 * kills; ++
     "$root/scripts/wine-run.sh" "$build" "$driver" spoil "$backup" "$after" "$wait_after" >"$work/spoil.out" 2>&1 &
     pid=$!
     exec 3<"$work/spoil.out"
-    reached=0
-    while IFS= read -r -t 600 line <&3; do [[ $line == reported* ]] && { reached=1; break; }; done
+    started=0 reached=0
+    while IFS= read -r -t 600 line <&3; do
+        [[ $line == renaming* ]] && started=${EPOCHREALTIME/./}
+        [[ $line == reported* ]] && { reached=1; break; }
+    done
+    if ((reached && started)); then
+        # A pause of up to three entries at this spoil's own pace: the kill
+        # falls anywhere in an entry's renames, not only where it starts.
+        entry_us=$(((${EPOCHREALTIME/./} - started) / after))
+        pause_us=$(((RANDOM * 32768 + RANDOM) % (3 * entry_us + 1)))
+        read -r -t "$(printf '%d.%06d' $((pause_us / 1000000)) $((pause_us % 1000000)))" <&3 || true
+    fi
     kill -9 "$pid" 2>/dev/null || true
     exec 3<&-
     wait "$pid" 2>/dev/null || true
