@@ -384,8 +384,14 @@ int main(int argc, char** argv) {
         restores.push_back(Seconds([&] { renamer.Restore(); }));
         if (!Holds(renameTree, intactNames, "a restore")) return 1;
         bareSame.push_back(Seconds([&] { BareMoves(renameItems, true, false); }));
+        // Under Wine a rename to the item's own short name finds the item
+        // itself and changes nothing, so the loop above renames nothing; the
+        // loop through a temporary name is the one that spoils, as the engine
+        // does, and the restore loop brings the long names back.
         bareTemporary.push_back(Seconds([&] { BareMoves(renameItems, true, true); }));
+        if (!Holds(renameTree, spoiledNames, "the bare loop through a temporary name")) return 1;
         bareRestores.push_back(Seconds([&] { BareMoves(renameItems, false, false); }));
+        if (!Holds(renameTree, intactNames, "the bare restore loop")) return 1;
     }
     double sameFloor = Median(bareSame), temporaryFloor = Median(bareTemporary), restoreFloor = Median(bareRestores);
     Report("bare MoveFileA(long, short) loop", sameFloor, sameFloor, "same calls", renameCount);

@@ -1,6 +1,7 @@
 #include "bench/window_probes.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "bench/timing.h"
 
@@ -12,18 +13,28 @@ constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kTimerMilliseconds = USER_TIMER_MINIMUM;
 const char kProbeClass[] = "TolvaanBenchDispatchProbe";
 
+// The counters at work. A control's user data may belong to the procedure
+// that the counter's replaces (the result list's offscreen painting), and a
+// window property would cost a server round trip on every message.
+std::vector<PaintCounter*> counters;
+
 }  // namespace
 
-// The control's user data is free: neither the controls nor our wrappers use it.
 PaintCounter::PaintCounter(HWND control) : control(control) {
-    SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    counters.push_back(this);
     original = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PaintCounter::Proc)));
 }
 
 PaintCounter::~PaintCounter() {
     SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-    SetWindowLongPtrW(control, GWLP_USERDATA, 0);
+    counters.erase(std::find(counters.begin(), counters.end(), this));
+}
+
+PaintCounter* PaintCounter::Of(HWND window) {
+    for (PaintCounter* counter : counters)
+        if (counter->control == window) return counter;
+    return nullptr;
 }
 
 void PaintCounter::Reset() {
@@ -32,7 +43,7 @@ void PaintCounter::Reset() {
 }
 
 LRESULT CALLBACK PaintCounter::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<PaintCounter*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    PaintCounter* self = Of(window);
     if (message != WM_PAINT && message != WM_SETTEXT)
         return CallWindowProcW(self->original, window, message, wParam, lParam);
     ++self->paints;

@@ -26,6 +26,7 @@ public:
     double PaintingSeconds() const { return paintingSeconds; }
 
 private:
+    static PaintCounter* Of(HWND window);
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND control;

@@ -53,9 +53,10 @@ void ResultList::CreateColumns(HIMAGELIST rowImages) const {
         InsertColumn(static_cast<int>(i), kColumns[i].title, LVCFMT_LEFT, widths[i]);
 }
 
-void ResultList::PaintRowsOnly() const {
+void ResultList::PaintRowsOnly() {
     SetWindowLongPtrA(hwnd, GWL_STYLE, Style() | WS_CLIPCHILDREN);
     SetExtendedStyle(LVS_EX_DOUBLEBUFFER, LVS_EX_DOUBLEBUFFER);
+    offscreenPaint.Attach(hwnd);
 }
 
 // The reasons' own texts and the column's title; "ошибка N" and the notes

@@ -41,10 +41,11 @@ public:
     // Attaches the row images, then adds the four columns.
     void CreateColumns(HIMAGELIST rowImages) const;
     // A repaint of the rows leaves the header alone and draws the rows
-    // off screen first. Under Wine each themed header paint and each row
-    // image drawn straight onto the window costs server round trips, more
-    // than a load's own work on thousands of entries.
-    void PaintRowsOnly() const;
+    // off screen first, into a bitmap of our own. Under Wine each themed
+    // header paint and each row image drawn onto the window or into a
+    // bitmap made like the screen costs server round trips, more than a
+    // load's own work on thousands of entries.
+    void PaintRowsOnly();
     // A row at the top for the model's entry at that index.
     void AddRow(bool isFile, std::size_t index, bool failed);
     // The same for an entry whose rename failed, with the reason.
@@ -97,6 +98,7 @@ private:
     bool HasFocusedRow() const;
     RECT FirstRowRect(HDC dc) const;
 
+    win::OffscreenListPaint offscreenPaint;
     const NameBackup* model = nullptr;
     std::deque<ResultRow> rows;
     std::vector<std::string> temporaryNames;

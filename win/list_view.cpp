@@ -74,4 +74,81 @@ SortMark ListView::GetSortMark(int column) const {
     return (item.fmt & HDF_SORTDOWN) ? SortMark::Down : SortMark::None;
 }
 
+namespace {
+
+// A 32-bit device-independent bitmap selected into a memory device context.
+class OffscreenBitmap {
+public:
+    OffscreenBitmap(HDC like, int width, int height) : dc(CreateCompatibleDC(like)) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;  // top-down
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        if (dc) bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (bitmap) previous = SelectObject(dc, bitmap);
+    }
+    ~OffscreenBitmap() {
+        if (previous) SelectObject(dc, previous);
+        if (bitmap) DeleteObject(bitmap);
+        if (dc) DeleteDC(dc);
+    }
+    OffscreenBitmap(const OffscreenBitmap&) = delete;
+    OffscreenBitmap& operator=(const OffscreenBitmap&) = delete;
+
+    HDC Dc() const { return previous ? dc : nullptr; }
+
+private:
+    HDC dc;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+};
+
+}  // namespace
+
+LRESULT OffscreenListPaint::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // A paint into a given device context (a print, a buffer) is the list's own.
+    if (message == WM_PAINT && wParam == 0) {
+        Paint();
+        return 0;
+    }
+    return DefaultProc(message, wParam, lParam);
+}
+
+// A list view that buffers its paint leaves WM_ERASEBKGND alone, and given
+// a device context it draws its rows without their background: the update
+// region gets the list's background colour first. A bitmap that cannot be
+// had means a paint straight onto the window.
+void OffscreenListPaint::Paint() {
+    PAINTSTRUCT paint{};
+    HDC screen = BeginPaint(hwnd, &paint);
+    if (!screen) return;
+    const RECT area = paint.rcPaint;
+    const RECT client = ClientRect();
+    if (!IsRectEmpty(&area) && client.right > 0 && client.bottom > 0) {
+        OffscreenBitmap buffer(screen, client.right, client.bottom);
+        if (buffer.Dc()) {
+            PaintInto(buffer.Dc(), area);
+            BitBlt(screen, area.left, area.top, area.right - area.left, area.bottom - area.top, buffer.Dc(), area.left,
+                   area.top, SRCCOPY);
+        } else {
+            PaintInto(screen, area);
+        }
+    }
+    EndPaint(hwnd, &paint);
+}
+
+void OffscreenListPaint::PaintInto(HDC dc, const RECT& area) {
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+    HBRUSH background = CreateSolidBrush(static_cast<COLORREF>(Send(LVM_GETBKCOLOR)));
+    FillRect(dc, &area, background);
+    DeleteObject(background);
+    DefaultProc(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    RestoreDC(dc, saved);
+}
+
 }  // namespace win

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "win/subclassed_window.h"
 #include "win/window.h"
 
 namespace win {
@@ -46,6 +47,24 @@ public:
     // The arrow in a column's header.
     void SetSortMark(int column, SortMark mark) const;
     SortMark GetSortMark(int column) const;
+};
+
+// Paints a list view's client area into a device-independent bitmap of its
+// own first and then copies it onto the window, for a list view that draws
+// its rows off screen (LVS_EX_DOUBLEBUFFER). Under Wine a list view's own
+// buffer is made like the screen, and every row image drawn into such a
+// bitmap asks the server whether the displays changed (three requests and a
+// question to the display driver, 0.1-0.3 ms, one for every row shown);
+// drawn into a device-independent bitmap, nothing is asked. The pixels are
+// the same.
+class OffscreenListPaint : public SubclassedWindow {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Paint();
+    // The list's rows and background, drawn into the device context given.
+    void PaintInto(HDC dc, const RECT& area);
 };
 
 }  // namespace win

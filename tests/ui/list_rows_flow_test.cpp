@@ -121,18 +121,23 @@ void DispatchPending() {
     }
 }
 
+class PaintWatch;
+// The watches at work: a control's user data belongs to the window's own
+// replacement of its procedure, if it has one.
+std::vector<PaintWatch*> watches;
+
 // Watches one control: whether it has painted its client area, and its
 // frame, since the last change it was sent (a new row count, a header item).
 class PaintWatch {
 public:
     PaintWatch(HWND control, UINT change) : control(control), change(change) {
-        SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        watches.push_back(this);
         original = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PaintWatch::Proc)));
     }
     ~PaintWatch() {
         SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-        SetWindowLongPtrW(control, GWLP_USERDATA, 0);
+        watches.erase(std::find(watches.begin(), watches.end(), this));
     }
     PaintWatch(const PaintWatch&) = delete;
     PaintWatch& operator=(const PaintWatch&) = delete;
@@ -142,7 +147,8 @@ public:
 
 private:
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        auto* self = reinterpret_cast<PaintWatch*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        PaintWatch* self = *std::find_if(watches.begin(), watches.end(),
+                                         [window](const PaintWatch* watch) { return watch->control == window; });
         if (message == self->change) {
             ++self->changes;
             self->clientPainted = self->framePainted = false;
@@ -155,6 +161,60 @@ private:
     HWND control;
     UINT change;
     WNDPROC original;
+};
+
+// The list's client area below its header, in a 32-bit bitmap's pixels.
+class ListPicture {
+public:
+    explicit ListPicture(HWND list) : list(list) {
+        GetClientRect(list, &client);
+        RECT header{};
+        GetWindowRect(ListView_GetHeader(list), &header);
+        top = header.bottom - header.top;
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof info.bmiHeader, client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        HDC screen = GetDC(list);
+        dc = CreateCompatibleDC(screen);
+        ReleaseDC(list, screen);
+        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        old = SelectObject(dc, bitmap);
+    }
+    ~ListPicture() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    ListPicture(const ListPicture&) = delete;
+    ListPicture& operator=(const ListPicture&) = delete;
+
+    // What the window shows.
+    void FromScreen() const {
+        HDC screen = GetDC(list);
+        BitBlt(dc, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
+        ReleaseDC(list, screen);
+    }
+    // What the list view draws itself, on its background colour.
+    void AsListDraws() const {
+        HBRUSH background = CreateSolidBrush(ListView_GetBkColor(list));
+        FillRect(dc, &client, background);
+        DeleteObject(background);
+        SendMessageA(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    }
+    std::vector<DWORD> Pixels() const {
+        const DWORD* first = static_cast<const DWORD*>(bits) + top * client.right;
+        std::vector<DWORD> pixels(first, first + (client.bottom - top) * client.right);
+        for (DWORD& pixel : pixels) pixel &= 0xFFFFFF;
+        return pixels;
+    }
+
+private:
+    HWND list;
+    RECT client{};
+    int top = 0;
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    void* bits = nullptr;
 };
 
 }  // namespace
@@ -293,4 +353,40 @@ TEST_CASE("what a command changed in the list is painted once it ends: the rows,
     CHECK(SortMarkOf(dialog, 1) == win::SortMark::None);
     CHECK(arrow.changes > 0);
     CHECK(arrow.clientPainted);
+}
+
+TEST_CASE("the list on the screen shows its rows as the list view draws them, after a whole and a partial repaint") {
+    std::vector<ListRow> entries;
+    for (int i = 0; i < 40; ++i)
+        entries.push_back({"FILE~" + std::to_string(i) + ".TXT", "Long File Name " + std::to_string(i) + ".txt",
+                           "c:\\Data", i % 3 ? kFileHandled : kDirectoryHandled});
+    for (std::size_t count : {std::size_t{0}, std::size_t{3}, entries.size()}) {
+        CAPTURE(count);
+        TempFolder folder;
+        folder.MakeFile("rows.bkp", BackupFile({entries.begin(), entries.begin() + static_cast<long>(count)}));
+        TestMainDialog dialog;
+        REQUIRE(dialog.Create());
+        dialog.filesToOpen = {folder / "rows.bkp"};
+        Command(dialog, IDC_LOAD);
+        const HWND list = GetDlgItem(dialog.Handle(), IDC_RESULT_LIST);
+        if (count > 0) {  // a selected row, focused, draws in the highlight
+            ListView_SetItemState(list, 1 % count, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            SetFocus(list);
+        }
+        DispatchPending();
+        ListPicture drawn(list), shown(list);
+        drawn.AsListDraws();
+        InvalidateRect(list, nullptr, TRUE);
+        UpdateWindow(list);
+        shown.FromScreen();
+        CHECK(shown.Pixels() == drawn.Pixels());
+        // A repaint of one stripe puts it where it belongs and leaves the rest.
+        RECT client{};
+        GetClientRect(list, &client);
+        RECT stripe{client.left + 5, client.bottom / 2, client.right - 7, client.bottom / 2 + 9};
+        InvalidateRect(list, &stripe, TRUE);
+        UpdateWindow(list);
+        shown.FromScreen();
+        CHECK(shown.Pixels() == drawn.Pixels());
+    }
 }
