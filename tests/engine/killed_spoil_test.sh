@@ -50,7 +50,7 @@ run restore "$backup" >"$work/restore.log" || { cat "$work/restore.log"; exit 1;
 snapshot | cmp -s - "$work/before" || { echo "a restore after a whole spoil differs"; exit 1; }
 
 # The driver says when it has reported a given number of entries and waits
-# for its kill a number of reports later: every kill falls inside the spoil, at a
+# for its kill some reports later: every kill falls inside the spoil, at a
 # point chosen by the number of renames done, not by the clock.
 entries=$(tr -d '\r' <"$work/save.out" | sed -n 's/^saved \([0-9]*\) directories, \([0-9]*\) files$/\1 \2/p' |
     awk '{ print $1 + $2 }')
