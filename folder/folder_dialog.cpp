@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "res/folder_ids.h"
-#include "win/code_page.h"
 #include "win/wait_cursor.h"
 
 const win::MessageHandler<FolderDialog> FolderDialog::messageMap[] = {
@@ -18,15 +17,11 @@ const win::MessageHandler<FolderDialog> FolderDialog::messageMap[] = {
 
 namespace {
 
-const char kOutsideCodePage[] =
-    "Путь этой папки содержит знаки, которых нет в кодовой странице Windows-1251, и указал бы на другую "
-    "папку: сохранить её имена нельзя.";
-
 HWND OwnerOf(HWND parent) { return parent ? parent : GetActiveWindow(); }
 
 }  // namespace
 
-FolderDialog::FolderDialog(std::string path, std::string rootPath, HWND parent)
+FolderDialog::FolderDialog(std::wstring path, std::wstring rootPath, HWND parent)
     : win::Dialog(IDD_FOLDER_DIALOG, OwnerOf(parent)),
       tree(true, true, true),
       path(std::move(path)),
@@ -57,16 +52,10 @@ bool FolderDialog::OnInitDialog() {
     return false;
 }
 
-// A folder whose path the code page cannot hold exactly would come back as
-// another folder's path ("café" as "cafe"): it cannot be chosen.
 void FolderDialog::OnOK() {
     UpdateData(true);
     if (path.empty()) {
         ShowWarning("Выберите папку.");
-        return;
-    }
-    if (!win::ToExactAnsi(win::WideText(pathEdit.Handle()), path)) {
-        ShowWarning(kOutsideCodePage);
         return;
     }
     EndDialog(IDOK);
@@ -76,7 +65,7 @@ bool FolderDialog::HandleMessage(win::Message& message) { return win::Dispatch(*
 
 LRESULT FolderDialog::OnSelChanged(NMHDR* header) {
     auto* change = reinterpret_cast<NMTREEVIEWA*>(header);
-    if (change->itemNew.hItem) SetWindowTextW(pathEdit.Handle(), tree.GetItemWidePath(change->itemNew.hItem).c_str());
+    if (change->itemNew.hItem) pathEdit.SetText(tree.GetItemPath(change->itemNew.hItem));
     return 0;
 }
 
@@ -86,10 +75,7 @@ LRESULT FolderDialog::OnRightClick(NMHDR* header) { return tree.OnRightClick(hea
 
 // The tree is painted once, after the whole walk.
 void FolderDialog::OnGoToPath() {
-    if (!win::ToExactAnsi(win::WideText(pathEdit.Handle()), path)) {
-        ShowWarning(kOutsideCodePage);
-        return;
-    }
+    path = pathEdit.GetWideText();
     win::WaitCursor wait;
     tree.EnableRedraw(false);
     if (tree.SelectPath(path)) tree.Focus();

@@ -4,7 +4,7 @@
 // while the item has none. The program that opens it says how it warns and
 // what its help is, in a class of its own:
 //
-//   DirectoryChooser chooser("c:\\", "", Handle());
+//   DirectoryChooser chooser(L"c:\\", L"", Handle());
 //   if (chooser.DoModal() == IDOK) use(chooser.GetPath());
 #include <windows.h>
 
@@ -18,10 +18,11 @@ class FolderDialog : public win::Dialog {
 public:
     // path: the item selected at opening; rootPath: the folder whose children
     // form the top level, empty for the desktop. No parent: the active
-    // window owns the chooser.
-    FolderDialog(std::string path, std::string rootPath, HWND parent = nullptr);
+    // window owns the chooser. Paths are wide, as the shell gives them:
+    // any folder can be chosen, whatever the code page holds.
+    FolderDialog(std::wstring path, std::wstring rootPath, HWND parent = nullptr);
 
-    std::string GetPath() const { return path; }
+    const std::wstring& GetPath() const { return path; }
 
 protected:
     void DoDataExchange(win::DataExchange& exchange) override;
@@ -46,6 +47,6 @@ protected:
     folder::OleScope ole;
     ShellFolderTree tree;
     win::Window pathEdit;
-    std::string path;
-    std::string rootPath;
+    std::wstring path;
+    std::wstring rootPath;
 };

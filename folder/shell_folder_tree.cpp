@@ -33,7 +33,7 @@ void ShellFolderTree::Attach(HWND handle) {
 
 void ShellFolderTree::UpdateOwnerWindow() { shell.SetOwnerWindow(shellOwnerWindow ? hwnd : nullptr); }
 
-bool ShellFolderTree::SetRootFolder(const std::string& path) {
+bool ShellFolderTree::SetRootFolder(const std::wstring& path) {
     if (!hwnd || !IsWindow(hwnd)) return false;
     UpdateOwnerWindow();
     HIMAGELIST images = shell.GetSystemImageList(true);
@@ -93,7 +93,7 @@ bool ShellFolderTree::IsListed(DWORD attributes) const {
 
 // The expand button comes from the attributes alone, before any child exists.
 void ShellFolderTree::InsertItem(HTREEITEM parentItem, ShellItemInfo* item) {
-    TVINSERTSTRUCTA insert{};
+    TVINSERTSTRUCTW insert{};
     insert.hParent = parentItem;
     insert.hInsertAfter = TVI_LAST;
     insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
@@ -105,7 +105,7 @@ void ShellFolderTree::InsertItem(HTREEITEM parentItem, ShellItemInfo* item) {
         insert.item.mask |= TVIF_CHILDREN;
         insert.item.cChildren = 1;
     }
-    if (Send(TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)) == 0) {
+    if (SendMessageW(hwnd, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)) == 0) {
         shell.FreeItem(item);
         return;
     }
@@ -194,7 +194,7 @@ UINT ShellFolderTree::TrackContextMenu(HMENU menu, POINT screenPoint) {
 
 // Walks down from the top level, one id-list element per level; the
 // expansions made on the way stay when the walk fails.
-bool ShellFolderTree::SelectPath(const std::string& path) {
+bool ShellFolderTree::SelectPath(const std::wstring& path) {
     if (path.empty()) return true;
     ITEMIDLIST* ids = nullptr;
     if (!shell.GetIdList(path, ids)) return false;
@@ -246,15 +246,7 @@ const ShellItemInfo* ShellFolderTree::GetItemInfo(HTREEITEM item) const {
     return reinterpret_cast<const ShellItemInfo*>(data.lParam);
 }
 
-std::string ShellFolderTree::GetItemPath(HTREEITEM item) const {
-    const ShellItemInfo* info = GetItemInfo(item);
-    if (!info) return {};
-    char path[MAX_PATH] = "";
-    if (!SHGetPathFromIDListA(info->absoluteIdList, path)) return {};
-    return path;
-}
-
-std::wstring ShellFolderTree::GetItemWidePath(HTREEITEM item) const {
+std::wstring ShellFolderTree::GetItemPath(HTREEITEM item) const {
     const ShellItemInfo* info = GetItemInfo(item);
     if (!info) return {};
     wchar_t path[MAX_PATH] = L"";

@@ -20,14 +20,13 @@ public:
 
     void Attach(HWND handle) override;
 
-    bool SetRootFolder(const std::string& path);
+    // Paths are wide: a folder whose path the code page cannot hold is one
+    // like any other.
+    bool SetRootFolder(const std::wstring& path);
     bool InsertChildren(HTREEITEM parentItem, IShellFolder* folder, LPCITEMIDLIST folderIdList);
     void SortChildren(HTREEITEM parentItem);
-    bool SelectPath(const std::string& path);
-    std::string GetItemPath(HTREEITEM item) const;
-    // The same without the ANSI conversion, which best-fits what the code
-    // page lacks.
-    std::wstring GetItemWidePath(HTREEITEM item) const;
+    bool SelectPath(const std::wstring& path);
+    std::wstring GetItemPath(HTREEITEM item) const;
     void EnableRedraw(bool enable);
 
     LRESULT OnItemExpanding(NMHDR* header);

@@ -22,16 +22,22 @@ size_t IdListSize(LPCITEMIDLIST list) {
     return size;
 }
 
+// A name in the code page's bytes, ended by its NUL or at `room`.
+void CopyAnsiName(const char* text, size_t room, wchar_t* name) {
+    size_t length = 0;
+    while (length < room && text[length] != '\0') ++length;
+    const int converted =
+        length == 0 ? 0 : MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), name, MAX_PATH - 1);
+    name[converted > 0 ? converted : 0] = L'\0';
+}
+
 // A STRRET_OFFSET name lies inside the id; it must not be read past its end.
-void CopyNameInsideId(LPCITEMIDLIST id, UINT offset, char* name) {
+void CopyNameInsideId(LPCITEMIDLIST id, UINT offset, wchar_t* name) {
     const UINT size = id->mkid.cb;
     const char* text = reinterpret_cast<const char*>(id) + offset;
     size_t room = offset < size ? size - offset : 0;
     if (room > static_cast<size_t>(MAX_PATH - 1)) room = MAX_PATH - 1;
-    size_t length = 0;
-    while (length < room && text[length] != '\0') ++length;
-    std::memcpy(name, text, length);
-    name[length] = '\0';
+    CopyAnsiName(text, room, name);
 }
 
 int SystemIconIndex(LPCITEMIDLIST absoluteIdList, UINT flags) {
@@ -80,7 +86,7 @@ HIMAGELIST ShellNamespaceService::GetSystemImageList(bool smallIcons) const {
     return reinterpret_cast<HIMAGELIST>(list);
 }
 
-IShellFolder* ShellNamespaceService::GetFolder(const std::string& path) const {
+IShellFolder* ShellNamespaceService::GetFolder(const std::wstring& path) const {
     IShellFolder* desktop = nullptr;
     if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return nullptr;
     if (path.empty()) return desktop;
@@ -94,7 +100,7 @@ IShellFolder* ShellNamespaceService::GetFolder(const std::string& path) const {
     return folder;
 }
 
-bool ShellNamespaceService::GetIdList(const std::string& path, ITEMIDLIST*& idList) const {
+bool ShellNamespaceService::GetIdList(const std::wstring& path, ITEMIDLIST*& idList) const {
     idList = nullptr;
     if (path.empty()) return true;
     ITEMIDLIST* parsed = ParsePath(path);
@@ -105,14 +111,13 @@ bool ShellNamespaceService::GetIdList(const std::string& path, ITEMIDLIST*& idLi
 }
 
 // The shell's own id list of a path, freed by the caller with the allocator.
-ITEMIDLIST* ShellNamespaceService::ParsePath(const std::string& path) const {
+ITEMIDLIST* ShellNamespaceService::ParsePath(const std::wstring& path) const {
     if (!allocator) return nullptr;
-    WCHAR wide[MAX_PATH];
-    if (MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH) == 0) return nullptr;
+    std::wstring text = path;  // the call takes a writable string
     IShellFolder* desktop = nullptr;
     if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return nullptr;
     LPITEMIDLIST parsed = nullptr;
-    HRESULT result = desktop->ParseDisplayName(ownerWindow, nullptr, wide, nullptr, &parsed, nullptr);
+    HRESULT result = desktop->ParseDisplayName(ownerWindow, nullptr, &text[0], nullptr, &parsed, nullptr);
     desktop->Release();
     if (FAILED(result)) return nullptr;
     return parsed;
@@ -182,7 +187,7 @@ ShellItemInfo* ShellNamespaceService::BuildItem(LPCITEMIDLIST relativeIdList) co
     item->relativeIdList = CopyIdList(relativeIdList, nullptr);
     item->absoluteIdList = CopyIdList(enumeratedIdList, relativeIdList);
     if (item->relativeIdList && item->absoluteIdList) ReadDisplayName(relativeIdList, item->displayName);
-    if (item->displayName[0] == '\0') {
+    if (item->displayName[0] == L'\0') {
         FreeItem(item);
         return nullptr;
     }
@@ -194,21 +199,20 @@ ShellItemInfo* ShellNamespaceService::BuildItem(LPCITEMIDLIST relativeIdList) co
 }
 
 // Leaves the empty name when the shell gives none.
-void ShellNamespaceService::ReadDisplayName(LPCITEMIDLIST relativeIdList, char* name) const {
-    name[0] = '\0';
+void ShellNamespaceService::ReadDisplayName(LPCITEMIDLIST relativeIdList, wchar_t* name) const {
+    name[0] = L'\0';
     STRRET text{};
     if (FAILED(enumeratedFolder->GetDisplayNameOf(relativeIdList, SHGDN_NORMAL, &text))) return;
     switch (text.uType) {
     case STRRET_WSTR:
-        if (WideCharToMultiByte(CP_ACP, 0, text.pOleStr, -1, name, MAX_PATH, nullptr, nullptr) == 0)
-            name[0] = '\0';
+        lstrcpynW(name, text.pOleStr, MAX_PATH);
         CoTaskMemFree(text.pOleStr);
         break;
     case STRRET_OFFSET:
         CopyNameInsideId(relativeIdList, text.uOffset, name);
         break;
     case STRRET_CSTR:
-        lstrcpynA(name, text.cStr, MAX_PATH);
+        CopyAnsiName(text.cStr, MAX_PATH - 1, name);
         break;
     default:
         break;

@@ -16,7 +16,7 @@ struct ShellItemInfo {
     ITEMIDLIST* relativeIdList;    // one element, relative to parentFolder
     ITEMIDLIST* absoluteIdList;    // relative to the desktop
     DWORD attributes;              // SFGAO_ bits, all of them asked for
-    char displayName[MAX_PATH];    // SHGDN_NORMAL, ANSI code page
+    wchar_t displayName[MAX_PATH]; // SHGDN_NORMAL, exactly as the shell gives it
     int largeIcon;                 // system image list indices
     int largeOpenIcon;
     int smallIcon;
@@ -39,9 +39,9 @@ public:
     HIMAGELIST GetSystemImageList(bool smallIcons) const;
     // Null only without a desktop folder; the desktop for an empty path or
     // one that does not parse or bind. The caller releases it.
-    IShellFolder* GetFolder(const std::string& path) const;
+    IShellFolder* GetFolder(const std::wstring& path) const;
     // The desktop-relative id list of a path, or none for the empty path.
-    bool GetIdList(const std::string& path, ITEMIDLIST*& idList) const;
+    bool GetIdList(const std::wstring& path, ITEMIDLIST*& idList) const;
     IShellFolder* BindToFolder(IShellFolder* parent, LPCITEMIDLIST relativeIdList) const;
 
     // folderIdList is borrowed until EndEnumeration.
@@ -68,10 +68,10 @@ public:
     static long LiveIdLists();
 
 private:
-    ITEMIDLIST* ParsePath(const std::string& path) const;
+    ITEMIDLIST* ParsePath(const std::wstring& path) const;
     ITEMIDLIST* CopyIdList(LPCITEMIDLIST first, LPCITEMIDLIST second) const;
     ShellItemInfo* BuildItem(LPCITEMIDLIST relativeIdList) const;
-    void ReadDisplayName(LPCITEMIDLIST relativeIdList, char* name) const;
+    void ReadDisplayName(LPCITEMIDLIST relativeIdList, wchar_t* name) const;
     IContextMenu* GetContextMenuObject(IShellFolder* folder, LPCITEMIDLIST relativeIdList) const;
 
     IMalloc* allocator = nullptr;

@@ -8,6 +8,10 @@ void ShowChangedText(const win::Window& window, const std::string& text) {
     if (window.GetText() != text) window.SetText(text);
 }
 
+void ShowChangedText(const win::Window& window, const std::wstring& text) {
+    if (window.GetWideText() != text) window.SetText(text);
+}
+
 void CommandProgress::ShowLabels() const {
     composeTexts();
     for (const ProgressLabel* label : {&statusLine, &statusText}) ShowChangedText(label->window, label->text);

@@ -17,11 +17,12 @@
 // the engine's work on an item.
 struct ProgressLabel {
     const win::Window& window;
-    const std::string& text;
+    const std::wstring& text;
 };
 
 // Puts the text into the window unless it shows it already.
 void ShowChangedText(const win::Window& window, const std::string& text);
+void ShowChangedText(const win::Window& window, const std::wstring& text);
 
 class CommandProgress {
 public:

@@ -1,22 +1,19 @@
 #include "ui/item_status.h"
 
-namespace {
-
-const std::string kNoName;
-
-}  // namespace
+#include "win/code_page.h"
 
 // The parts are copied into the same buffers each time: no allocation once
 // they have grown to the longest path.
-void ItemStatus::Set(bool file, const std::string& path) {
+void ItemStatus::Set(bool file, const std::string& path, unsigned pathCodePage) {
     pending = true;
     isFile = file;
+    codePage = pathCodePage;
     parts = Parts::Path;
     first.assign(path);
 }
 
-void ItemStatus::Set(bool file, const std::string& directory, const std::string& name) {
-    Set(file, directory);
+void ItemStatus::Set(bool file, const std::string& directory, const std::string& name, unsigned pathCodePage) {
+    Set(file, directory, pathCodePage);
     parts = Parts::Joined;
     second.assign(name);
 }
@@ -30,15 +27,20 @@ void ItemStatus::SetEntry(bool file, const NameBackup& entries, std::size_t at) 
 }
 
 // An entry that has left the model names nothing.
-const std::string& ItemStatus::EntryName() const {
-    if (!model || index >= model->GetEntryCount(isFile)) return kNoName;
-    return model->GetEntry(isFile, index).longName;
+const NameEntry* ItemStatus::Entry() const {
+    if (!model || index >= model->GetEntryCount(isFile)) return nullptr;
+    return &model->GetEntry(isFile, index);
 }
 
-std::string ItemStatus::Take() {
+std::wstring ItemStatus::Take() {
     pending = false;
-    std::string text = isFile ? "Файл: '" : "Каталог: '";
-    text += parts == Parts::Entry ? EntryName() : first;
-    if (parts == Parts::Joined) text.append("\\").append(second);
-    return text + "'";
+    std::wstring text = isFile ? L"Файл: '" : L"Каталог: '";
+    if (parts == Parts::Entry) {
+        const NameEntry* entry = Entry();
+        if (entry) text += win::FromCodePage(entry->longName, CodePageOf(*entry));
+    } else {
+        text += win::FromCodePage(first, codePage);
+        if (parts == Parts::Joined) text.append(L"\\").append(win::FromCodePage(second, codePage));
+    }
+    return text + L"'";
 }

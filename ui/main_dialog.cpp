@@ -23,15 +23,15 @@ POINT MinimisedIconPosition(const RECT& client, int iconWidth, int iconHeight) {
     return {(width - iconWidth + 1) / 2, (height - iconHeight + 1) / 2};
 }
 
-std::string ChooserStartPath(std::string field) {
-    const char kDriveC[] = "c:\\";
+std::wstring ChooserStartPath(std::wstring field) {
+    const wchar_t kDriveC[] = L"c:\\";
     // "c:" stands for the drive's root in this program, not for its current directory.
-    if (paths::IsDriveRoot(field)) field = field.substr(0, 2) + '\\';
+    if (paths::IsDriveRoot(field)) field = field.substr(0, 2) + L'\\';
     if (field.empty()) return kDriveC;
-    char full[MAX_PATH] = "";
-    DWORD length = GetFullPathNameA(field.c_str(), MAX_PATH, full, nullptr);
+    wchar_t full[MAX_PATH] = L"";
+    DWORD length = GetFullPathNameW(field.c_str(), MAX_PATH, full, nullptr);
     if (length == 0 || length >= MAX_PATH) return kDriveC;
-    DWORD attributes = GetFileAttributesA(full);
+    DWORD attributes = GetFileAttributesW(full);
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return kDriveC;
     return full;
 }
@@ -54,7 +54,7 @@ const win::MessageHandler<MainDialog> MainDialog::messageMap[] = {
     win::OnCommand(IDC_SUBDIRECTORIES, &MainDialog::OnSubdirectoriesClicked),
     win::OnCommand(IDM_HELP, &MainDialog::OnShowHelp),
     win::OnHelpKey(&MainDialog::OnHelpKey),
-    win::OnNotify(IDC_RESULT_LIST, LVN_GETDISPINFOA, &MainDialog::OnGetDisplayInfo),
+    win::OnNotify(IDC_RESULT_LIST, LVN_GETDISPINFOW, &MainDialog::OnGetDisplayInfo),
     win::OnNotify(IDC_RESULT_LIST, NM_CUSTOMDRAW, &MainDialog::OnListCustomDraw),
     win::OnNotify(IDC_RESULT_LIST, NM_SETFOCUS, &MainDialog::OnListFocusChanged),
     win::OnNotify(IDC_RESULT_LIST, NM_KILLFOCUS, &MainDialog::OnListFocusChanged),
@@ -225,7 +225,7 @@ LRESULT MainDialog::OnColumnClick(NMHDR* header) {
 }
 
 LRESULT MainDialog::OnGetDisplayInfo(NMHDR* header) {
-    resultList.AnswerDisplayInfo(*reinterpret_cast<NMLVDISPINFOA*>(header));
+    resultList.AnswerDisplayInfo(*reinterpret_cast<NMLVDISPINFOW*>(header));
     return 0;
 }
 
@@ -258,8 +258,8 @@ void MainDialog::OnShowHelp() { OpenHelp(); }
 
 // Only OK changes the directory, in the member and the field alike.
 void MainDialog::OnBrowse() {
-    std::string chosen;
-    if (!ChooseDirectory(ChooserStartPath(directoryEdit.GetText()), chosen)) return;
+    std::wstring chosen;
+    if (!ChooseDirectory(ChooserStartPath(directoryEdit.GetWideText()), chosen)) return;
     ShowDirectory(std::move(chosen));
 }
 
@@ -268,8 +268,8 @@ void MainDialog::OpenAboutBox() { AboutDialog(Handle()).DoModal(); }
 
 void MainDialog::OpenHelp() { ShowHelp(Handle()); }
 
-bool MainDialog::ChooseDirectory(const std::string& start, std::string& chosen) {
-    DirectoryChooser chooser(start, "");
+bool MainDialog::ChooseDirectory(const std::wstring& start, std::wstring& chosen) {
+    DirectoryChooser chooser(start, L"");
     if (chooser.DoModal() != IDOK) return false;
     chosen = chooser.GetPath();
     return true;

@@ -25,7 +25,7 @@ POINT MinimisedIconPosition(const RECT& client, int iconWidth, int iconHeight);
 
 // Where the folder chooser opens: the directory the field names, as a full
 // path, when it exists; drive C: otherwise.
-std::string ChooserStartPath(std::string field);
+std::wstring ChooserStartPath(std::wstring field);
 
 class MainDialog : public win::Dialog, public NameBackupOwner {
 public:
@@ -48,7 +48,7 @@ public:
 
     const NameBackup& Engine() const { return engine; }
     int IncludeSubdirectories() const { return includeSubdirectories; }
-    const std::string& DirectoryPath() const { return directoryPath; }
+    const std::wstring& DirectoryPath() const { return directoryPath; }
     bool IsBackupFileOpen() const { return backupFileOpen; }
     HACCEL Accelerators() const { return shortcuts.Table(); }
 
@@ -71,8 +71,9 @@ protected:
     // The About box, help and the folder chooser; tests answer them too.
     virtual void OpenAboutBox();
     virtual void OpenHelp();
-    // The chosen directory, or false when the user cancelled.
-    virtual bool ChooseDirectory(const std::string& start, std::string& chosen);
+    // The chosen directory, or false when the user cancelled. Paths are
+    // wide: any folder can be chosen, whatever the code page holds.
+    virtual bool ChooseDirectory(const std::wstring& start, std::wstring& chosen);
 
     // Handlers of the message map.
     bool OnSysCommand(win::Message& message);
@@ -107,7 +108,7 @@ private:
 
     // The directory the field names, as the full path a save records as its
     // root; false after telling the user why there is none.
-    bool DirectoryToSave(std::string& root);
+    bool DirectoryToSave(std::wstring& root);
     void ShowSaveTakenBack(bool firstSave);
     void RunRestore();
     void RestoreOpenFile();
@@ -121,28 +122,27 @@ private:
     bool ChooseTarget();
     // "<before> в каталоге '<folder>'<after>" when a folder is chosen, else
     // "<before><after>"; "Восстановление в каталог '<folder>'". Each fits the
-    // bottom label.
-    std::string InTargetLine(const std::string& before, const std::string& after) const;
-    std::string TargetLineText() const;
-    std::string FolderLine(const std::string& before, const std::string& after) const;
-    // A backup file chosen in the open or the save dialog, as the engine's
-    // path; false when cancelled or refused (the user was told why).
-    bool AskBackupFile(bool open, std::string& path);
-    bool BackupPathOf(const std::wstring& chosen, std::string& path);
-    bool TellLoadProblem(const std::string& path);
-    bool TellIncompleteFile(const std::string& path);
-    void OpenBackupFile(const std::string& path);
+    // bottom label, the folder as it is, whatever the code page holds.
+    std::wstring InTargetLine(const std::string& before, const std::string& after) const;
+    std::wstring TargetLineText() const;
+    std::wstring FolderLine(const std::wstring& before, const std::wstring& after) const;
+    // A backup file chosen in the open or the save dialog, exactly as
+    // chosen; false when cancelled.
+    bool AskBackupFile(bool open, std::wstring& path);
+    bool TellLoadProblem(const std::wstring& path);
+    bool TellIncompleteFile(const std::wstring& path);
+    void OpenBackupFile(const std::wstring& path);
     void ResetView();
     // ResetView without the inputs and the caption, for a file about to open.
     void ClearView();
     void EnableInputs(bool enable);
-    bool DirectoryExists(const std::string& path) const;
+    bool DirectoryExists(const std::wstring& path) const;
     bool SpoilChordHeld() const;
     void ShowCaption(const std::string& caption) const;
-    void ShowOpenCaption(const std::string& backupPath) const;
+    void ShowOpenCaption(const std::wstring& backupPath) const;
     // The check box and the directory field follow the engine's settings.
     void FollowEngineSubdirectories();
-    void ShowDirectory(std::string path);
+    void ShowDirectory(std::wstring path);
     void ShowEngineSettings();
     // Save, restore, spoil and check can be stopped while they run.
     void RunEngine(const std::function<void()>& work, bool canStop = false);
@@ -152,7 +152,7 @@ private:
     bool DispatchCommand(win::Message& message);
     void EndEngineWork();
     void RecoverFromFailure();
-    void ReopenOrReset(const std::string& path);
+    void ReopenOrReset(const std::wstring& path);
     bool HandleDuringCommand(win::Message& message);
     void AskToStop(bool thenClose);
     // A message box during a command: the window draws normally meanwhile.
@@ -162,13 +162,18 @@ private:
     // Which counters the "Статус" label is to show once it is shown.
     enum class Counters { None, Saved, Loaded, Restored, Checked };
 
-    void ShowLabelText(const win::StaticText& label, const std::string& text) const;
-    void ShowStatusLine(std::string text);
-    void ShowStatusText(std::string text);
+    // The labels' texts are wide: the bottom label may name an entry the
+    // code page lacks. ANSI texts are shown as the ANSI API would.
+    void ShowLabelText(const win::StaticText& label, const std::wstring& text) const;
+    void ShowStatusLine(const std::string& text);
+    void ShowStatusLine(std::wstring text);
+    void ShowStatusText(const std::string& text);
     // The item and counters last reported, shown now unless a command holds them.
     void ShowItemStatus();
     void ComposeLabelTexts();
     void ShowScanned(const std::string& fullPath, bool recorded, bool isFile);
+    // The code page of the entry the engine reports.
+    unsigned ReportedCodePage(bool isFile) const;
     // Empties the result list and zeroes the restore counters, for a new job
     // or a new file.
     void ClearResults();
@@ -183,10 +188,10 @@ private:
     win::Button subdirectoriesCheck;
     win::StaticText statusLineLabel;
     win::Edit directoryEdit;
-    std::string directoryPath = "c:\\";
-    std::string statusLine;
+    std::wstring directoryPath = L"c:\\";
+    std::wstring statusLine;
     int includeSubdirectories = 1;
-    std::string statusText;
+    std::wstring statusText;
     ProgramEngine engine{[this](const std::string& text) { Tell(text, MB_OK | MB_ICONERROR); }};
     HICON appIcon = nullptr;
     bool backupFileOpen = false;
@@ -206,7 +211,7 @@ private:
     // as it is, as after "Новый", or showing the file on disk again.
     enum class AfterFailure { Keep, Reset, Reopen };
     AfterFailure afterFailure = AfterFailure::Keep;
-    std::string reopenPath;
+    std::wstring reopenPath;
     bool stoppable = false;
     bool askingToStop = false;
     bool closeAfterCommand = false;

@@ -33,19 +33,9 @@ std::wstring MainDialog::AskFileToOpen() { return win::AskFileName(Handle(), Bac
 
 std::wstring MainDialog::AskFileToSave() { return win::AskFileName(Handle(), BackupFileDialog(false)); }
 
-bool MainDialog::AskBackupFile(bool open, std::string& path) {
-    const std::wstring chosen = open ? AskFileToOpen() : AskFileToSave();
-    return !chosen.empty() && BackupPathOf(chosen, path);
-}
-
-// The engine takes paths in the code page; a chosen path it cannot hold
-// exactly would name another file, so it is refused.
-bool MainDialog::BackupPathOf(const std::wstring& chosen, std::string& path) {
-    if (win::ToExactAnsi(chosen, path)) return true;
-    Tell("Путь файла восстановления содержит знаки, которых нет в кодовой странице Windows-1251, и может "
-         "указывать на другой файл. Выберите файл, в пути которого их нет:\n'" + win::ToShownAnsi(chosen) + "'",
-         MB_ICONWARNING);
-    return false;
+bool MainDialog::AskBackupFile(bool open, std::wstring& path) {
+    path = open ? AskFileToOpen() : AskFileToSave();
+    return !path.empty();
 }
 
 int MainDialog::ShowMessage(const std::string& text, UINT type) {
@@ -76,7 +66,7 @@ void MainDialog::RunEngine(const std::function<void()>& work, bool canStop) {
 // A load that fails leaves the window as "Новый" does.
 void MainDialog::OnLoad() {
     afterFailure = AfterFailure::Reset;
-    std::string path;
+    std::wstring path;
     if (!AskBackupFile(true, path)) return;
     OpenBackupFile(path);
     if (TellLoadProblem(path)) return;
@@ -86,15 +76,17 @@ void MainDialog::OnLoad() {
 // A file that exists but is no backup file, or cannot be read, leaves
 // nothing open, so that a save after it asks for a file instead of writing
 // over it. A missing file shows as open: that is how a new file is chosen.
-bool MainDialog::TellLoadProblem(const std::string& path) {
+// The boxes show a path as far as the code page holds it.
+bool MainDialog::TellLoadProblem(const std::wstring& path) {
+    const std::string shown = win::ToShownAnsi(path);
     const LoadStatus status = engine.GetLoadStatus();
     if (OpenedNothing(status)) ResetView();
     switch (status) {
     case LoadStatus::NotBackup:
-        Tell("Файл '" + path + "' не является файлом восстановления: в нём нет заголовка.", MB_ICONWARNING);
+        Tell("Файл '" + shown + "' не является файлом восстановления: в нём нет заголовка.", MB_ICONWARNING);
         return true;
     case LoadStatus::Unreadable:
-        Tell("Файл '" + path + "' не удалось прочитать.", MB_ICONWARNING);
+        Tell("Файл '" + shown + "' не удалось прочитать.", MB_ICONWARNING);
         return true;
     default:
         return false;
@@ -103,9 +95,9 @@ bool MainDialog::TellLoadProblem(const std::string& path) {
 
 // A file cut short or damaged gives back what it holds: a restore from it
 // stays possible.
-bool MainDialog::TellIncompleteFile(const std::string& path) {
+bool MainDialog::TellIncompleteFile(const std::wstring& path) {
     if (engine.GetLoadStatus() != LoadStatus::IncompleteBackup) return false;
-    Tell("Файл восстановления '" + path + "' " + IncompleteFileText(engine.GetDirCount(), engine.GetFileCount()),
+    Tell("Файл восстановления '" + win::ToShownAnsi(path) + "' " + IncompleteFileText(engine.GetDirCount(), engine.GetFileCount()),
          MB_ICONWARNING);
     return true;
 }
@@ -113,7 +105,7 @@ bool MainDialog::TellIncompleteFile(const std::string& path) {
 // What ResetView would do, except that the inputs go from disabled to
 // disabled and the caption names the new file at once. A load that fails
 // leaves the window as "Новый" does.
-void MainDialog::OpenBackupFile(const std::string& path) {
+void MainDialog::OpenBackupFile(const std::wstring& path) {
     const AfterFailure before = afterFailure;
     afterFailure = AfterFailure::Reset;
     ClearView();
@@ -130,7 +122,7 @@ void MainDialog::OpenBackupFile(const std::string& path) {
 // file that is no backup file renames nothing.
 bool MainDialog::OpenBackupFileFirst() {
     if (backupFileOpen) return true;
-    std::string path;
+    std::wstring path;
     if (!AskBackupFile(true, path)) return false;
     OpenBackupFile(path);
     if (TellLoadProblem(path)) return false;
@@ -250,8 +242,10 @@ void MainDialog::EnableInputs(bool enable) {
 // Each new caption costs a round trip to the server and a frame repaint.
 void MainDialog::ShowCaption(const std::string& caption) const { ShowChangedText(*this, caption); }
 
-void MainDialog::ShowOpenCaption(const std::string& backupPath) const {
-    ShowCaption(std::string(kProductName) + " - '" + backupPath + "'");
+// The file's path exactly, whatever the code page holds.
+void MainDialog::ShowOpenCaption(const std::wstring& backupPath) const {
+    const std::wstring caption = win::FromCodePage(kProductName, CP_ACP) + L" - '" + backupPath + L"'";
+    if (ExactText() != caption) SetExactText(caption);
 }
 
 // Only a change reaches the check box: a load follows the file's setting at
@@ -265,22 +259,22 @@ void MainDialog::FollowEngineSubdirectories() {
 
 // Member and field agree at once, without a data exchange; a field that
 // shows the path already is not repainted.
-void MainDialog::ShowDirectory(std::string path) {
+void MainDialog::ShowDirectory(std::wstring path) {
     directoryPath = std::move(path);
     ShowChangedText(directoryEdit, directoryPath);
 }
 
 void MainDialog::ShowEngineSettings() {
     FollowEngineSubdirectories();
-    ShowDirectory(engine.GetRootDir());
+    ShowDirectory(engine.GetRootDirWide());
 }
 
 // Tries to enter the directory and goes back to where we were.
-bool MainDialog::DirectoryExists(const std::string& path) const {
-    DWORD needed = GetCurrentDirectoryA(0, nullptr);
-    std::vector<char> current(needed + 1, '\0');
-    if (needed == 0 || GetCurrentDirectoryA(needed + 1, current.data()) == 0) return false;
-    if (!SetCurrentDirectoryA(path.c_str())) return false;
-    SetCurrentDirectoryA(current.data());
+bool MainDialog::DirectoryExists(const std::wstring& path) const {
+    DWORD needed = GetCurrentDirectoryW(0, nullptr);
+    std::vector<wchar_t> current(needed + 1, L'\0');
+    if (needed == 0 || GetCurrentDirectoryW(needed + 1, current.data()) == 0) return false;
+    if (!SetCurrentDirectoryW(path.c_str())) return false;
+    SetCurrentDirectoryW(current.data());
     return true;
 }

@@ -63,7 +63,7 @@ void MainDialog::RecoverFromFailure() {
 }
 
 // The file as it is on disk now, or nothing open when there is none.
-void MainDialog::ReopenOrReset(const std::string& path) {
+void MainDialog::ReopenOrReset(const std::wstring& path) {
     OpenBackupFile(path);
     if (engine.GetLoadStatus() == LoadStatus::NoFile)
         ResetView();

@@ -4,22 +4,26 @@
 // the progress shows them.
 #include "ui/main_dialog.h"
 
+#include "win/code_page.h"
+
 #include <string>
 #include <utility>
 
-void MainDialog::ShowLabelText(const win::StaticText& label, const std::string& text) const {
+void MainDialog::ShowLabelText(const win::StaticText& label, const std::wstring& text) const {
     if (!progress.HoldsLabelTexts()) ShowChangedText(label, text);
 }
 
-void MainDialog::ShowStatusLine(std::string text) {
+void MainDialog::ShowStatusLine(const std::string& text) { ShowStatusLine(win::FromCodePage(text, CP_ACP)); }
+
+void MainDialog::ShowStatusLine(std::wstring text) {
     itemStatus.Drop();
     statusLine = std::move(text);
     ShowLabelText(statusLineLabel, statusLine);
 }
 
-void MainDialog::ShowStatusText(std::string text) {
+void MainDialog::ShowStatusText(const std::string& text) {
     pendingCounters = Counters::None;
-    statusText = std::move(text);
+    statusText = win::FromCodePage(text, CP_ACP);
     ShowLabelText(statusTextLabel, statusText);
 }
 
@@ -32,7 +36,7 @@ void MainDialog::ShowItemStatus() {
 void MainDialog::ComposeLabelTexts() {
     if (itemStatus.IsPending()) statusLine = itemStatus.Take();
     if (pendingCounters == Counters::None) return;
-    statusText = CountersText(pendingCounters);
+    statusText = win::FromCodePage(CountersText(pendingCounters), CP_ACP);
     pendingCounters = Counters::None;
 }
 
@@ -58,8 +62,10 @@ void MainDialog::OnScanStarted() {
     progress.Tick();
 }
 
+// A recorded item's path is in its entry's encoding; the path of one the
+// save could not record is in the code page, "?" for what it lacks.
 void MainDialog::ShowScanned(const std::string& fullPath, bool recorded, bool isFile) {
-    itemStatus.Set(isFile, fullPath);
+    itemStatus.Set(isFile, fullPath, recorded ? ReportedCodePage(isFile) : fs::kAnsiCodePage);
     if (recorded) {
         pendingCounters = Counters::Saved;
         resultList.AddRow(isFile, engine.GetReportedIndex(), false);
@@ -86,9 +92,10 @@ void MainDialog::OnScanFinished() {
     for (std::size_t i = 0; i < engine.GetNotSavedCount(); ++i) resultList.AddNotSavedRow(i, engine.GetNotSaved(i));
     ShowStatusText(CountersText(Counters::Saved));
     // A folder chosen for restores stays chosen: the line says so again.
-    std::string line;
-    if (!engine.GetKeptCopyPath().empty()) line = "Прежний файл сохранён как '" + engine.GetKeptCopyPath() + "'";
-    if (!engine.GetTargetDir().empty()) line += (line.empty() ? "" : ". ") + TargetLineText();
+    std::wstring line;
+    if (!engine.GetKeptCopyPathWide().empty())
+        line = L"Прежний файл сохранён как '" + engine.GetKeptCopyPathWide() + L"'";
+    if (!engine.GetTargetDir().empty()) line += (line.empty() ? L"" : L". ") + TargetLineText();
     if (!line.empty()) ShowStatusLine(line);
     TellEnd(EndText(Job::Save, false));
 }
@@ -98,7 +105,7 @@ void MainDialog::OnSaveDiscarded() { resultList.Clear(); }
 
 void MainDialog::OnLoadStarted() {
     FollowEngineSubdirectories();
-    ShowStatusLine(engine.GetRootDir());
+    ShowStatusLine(engine.GetRootDirWide());
     resultList.Clear();
     progress.Tick();
 }
@@ -117,9 +124,14 @@ void MainDialog::OnEntryLoaded(const std::string&, const std::string&, const std
 
 void MainDialog::OnLoadFinished() { ShowStatusText(CountersText(Counters::Loaded)); }
 
+unsigned MainDialog::ReportedCodePage(bool isFile) const {
+    const std::size_t index = engine.GetReportedIndex();
+    return index < engine.GetEntryCount(isFile) ? CodePageOf(engine.GetEntry(isFile, index)) : fs::kAnsiCodePage;
+}
+
 void MainDialog::OnRenameResult(const std::string& longName, const std::string&, const std::string& directory,
                                 bool succeeded, bool isFile) {
-    itemStatus.Set(isFile, directory, longName);
+    itemStatus.Set(isFile, directory, longName, ReportedCodePage(isFile));
     const RenameOutcome& outcome = engine.GetRenameOutcome();
     renamed.Count(outcome.kind, isFile);
     if (!succeeded) resultList.AddFailedRow(isFile, engine.GetReportedIndex(), outcome);

@@ -9,20 +9,16 @@
 
 namespace {
 
-// The absolute form of a directory, exactly in the code page; "c:" stays the
-// drive's root. Empty when it has none.
-std::string AbsoluteDirectory(const std::string& directory) {
+// The absolute form of a directory; "c:" stays the drive's root. Empty when
+// it has none.
+std::wstring AbsoluteDirectory(const std::wstring& directory) {
     if (paths::IsDriveRoot(directory)) return paths::AsDirectory(directory);
-    std::wstring wide(directory.size() + 1, L'\0');
-    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, directory.data(),
-                                                             static_cast<int>(directory.size()), &wide[0],
-                                                             static_cast<int>(wide.size()))));
-    DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    DWORD needed = GetFullPathNameW(directory.c_str(), 0, nullptr, nullptr);
     std::vector<wchar_t> full(needed + 1, L'\0');
-    DWORD length = needed ? GetFullPathNameW(wide.c_str(), needed + 1, full.data(), nullptr) : 0;
-    std::string absolute;
-    if (length == 0 || length > needed || !win::ToExactAnsi(std::wstring(full.data(), length), absolute)) return {};
-    if (absolute.size() > 3 && absolute.back() == '\\') absolute.pop_back();
+    DWORD length = needed ? GetFullPathNameW(directory.c_str(), needed + 1, full.data(), nullptr) : 0;
+    if (length == 0 || length > needed) return {};
+    std::wstring absolute(full.data(), length);
+    if (absolute.size() > 3 && absolute.back() == L'\\') absolute.pop_back();
     return paths::AsDirectory(absolute);
 }
 
@@ -30,9 +26,9 @@ std::string AbsoluteDirectory(const std::string& directory) {
 
 void MainDialog::OnSave() {
     UpdateData(true);
-    std::string root;
+    std::wstring root;
     if (!DirectoryToSave(root)) return;
-    std::string chosen;
+    std::wstring chosen;
     const bool firstSave = !backupFileOpen;
     if (firstSave) {
         if (!AskBackupFile(false, chosen)) return;
@@ -43,8 +39,8 @@ void MainDialog::OnSave() {
     // A save that fails shows the file on disk again, or nothing open
     // when it was the first.
     afterFailure = backupFileOpen ? AfterFailure::Reopen : AfterFailure::Reset;
-    reopenPath = engine.GetBackupPath();
-    ShowOpenCaption(chosen.empty() ? engine.GetBackupPath() : chosen);
+    reopenPath = engine.GetBackupPathWide();
+    ShowOpenCaption(chosen.empty() ? engine.GetBackupPathWide() : chosen);
     backupFileOpen = true;
     EnableInputs(false);
     engine.SetRootDir(root);
@@ -61,12 +57,12 @@ void MainDialog::OnSave() {
 // another program may be holding open.
 void MainDialog::ShowSaveTakenBack(bool firstSave) {
     if (closeAfterCommand) return;
-    const std::string path = engine.GetBackupPath();
+    const std::wstring path = engine.GetBackupPathWide();
     const bool stopped = engine.WasStopped();
     if (firstSave) {
         // The folder and the check box stay as the user set them, for
         // another try.
-        const std::string directory = directoryPath;
+        const std::wstring directory = directoryPath;
         const int subdirectories = includeSubdirectories;
         ResetView();
         ShowDirectory(directory);
@@ -79,32 +75,25 @@ void MainDialog::ShowSaveTakenBack(bool firstSave) {
             for (std::size_t i = 0; i < engine.GetEntryCount(isFile); ++i) resultList.AddRow(isFile, i, false);
         resultList.ReleaseChanges();
         ShowEngineSettings();
-        ShowStatusLine(engine.GetRootDir());
+        ShowStatusLine(engine.GetRootDirWide());
         ShowStatusText(CountersText(Counters::Loaded));
     }
-    Tell(SaveTakenBackText(stopped) + ". Файл '" + path + "' не изменён", stopped ? MB_ICONINFORMATION : MB_ICONWARNING);
+    Tell(SaveTakenBackText(stopped) + ". Файл '" + win::ToShownAnsi(path) + "' не изменён", stopped ? MB_ICONINFORMATION : MB_ICONWARNING);
 }
 
-bool MainDialog::DirectoryToSave(std::string& root) {
-    // The ANSI text of the field may name another folder than the one typed
-    // or chosen: "café" reads as "cafe".
-    std::string typed;
-    if (!win::ToExactAnsi(win::WideText(directoryEdit.Handle()), typed)) {
-        Tell("Путь каталога содержит знаки, которых нет в кодовой странице Windows-1251, и может указывать "
-             "на другой каталог. Сохранить имена этого каталога нельзя:\n'" + directoryPath + "'",
-             MB_ICONWARNING);
-        return false;
-    }
-    directoryPath = typed;
-    if (!directoryPath.empty() && directoryPath.back() == '\\') directoryPath.pop_back();
+// The field's text as it is: a folder whose path the code page cannot
+// hold is saved like any other.
+bool MainDialog::DirectoryToSave(std::wstring& root) {
+    directoryPath = directoryEdit.GetWideText();
+    if (!directoryPath.empty() && directoryPath.back() == L'\\') directoryPath.pop_back();
     if (!DirectoryExists(directoryPath)) {
         Tell("Указанный каталог не найден", MB_ICONWARNING);
         return false;
     }
     root = AbsoluteDirectory(directoryPath);
-    if (!paths::IsAnsiRoot(root)) {
+    if (!paths::IsSaveRoot(root)) {
         Tell("Имена этого каталога сохранить нельзя: его путь не может служить корнем файла "
-             "восстановления.\n'" + (root.empty() ? directoryPath : root) + "'",
+             "восстановления.\n'" + win::ToShownAnsi(root.empty() ? directoryPath : root) + "'",
              MB_ICONWARNING);
         return false;
     }

@@ -11,8 +11,8 @@
 namespace {
 
 // The folder as the chooser gave it: a drive's root as "X:\".
-std::string ShownFolder(const std::wstring& folder) {
-    return win::ToShownAnsi(paths::IsDriveRoot(folder) ? folder.substr(0, 2) + L'\\' : folder);
+std::wstring ShownFolder(const std::wstring& folder) {
+    return paths::IsDriveRoot(folder) ? folder.substr(0, 2) + L'\\' : folder;
 }
 
 }  // namespace
@@ -25,10 +25,11 @@ void MainDialog::OnRestoreInto() {
     RestoreOpenFile();
 }
 
+// The box shows the root as far as the code page holds it.
 bool MainDialog::FindTreeFirst() {
-    const std::string root = engine.GetRootDir();
+    const std::wstring root = engine.GetRootDirWide();
     if (!engine.GetTargetDir().empty() || root.empty() || DirectoryExists(root)) return true;
-    const std::string question = "Каталог '" + root +
+    const std::string question = "Каталог '" + win::ToShownAnsi(root) +
                                  "' из файла восстановления не найден. Выбрать каталог, в котором теперь лежит "
                                  "дерево?";
     return Tell(question, MB_YESNO | MB_ICONQUESTION) == IDYES && ChooseTarget();
@@ -37,43 +38,44 @@ bool MainDialog::FindTreeFirst() {
 // The chooser opens at the folder chosen before, or else at the nearest
 // folder of the root that is still there. Cancel keeps the folder as it was.
 bool MainDialog::ChooseTarget() {
-    std::string start = engine.GetTargetDir().empty() ? engine.GetRootDir() : ShownFolder(engine.GetTargetDir());
+    std::wstring start = engine.GetTargetDir().empty() ? engine.GetRootDirWide() : ShownFolder(engine.GetTargetDir());
     while (!start.empty() && !DirectoryExists(start)) {
-        const std::size_t separator = start.find_last_of('\\');
-        start.erase(separator == std::string::npos ? 0 : separator);
+        const std::size_t separator = start.find_last_of(L'\\');
+        start.erase(separator == std::wstring::npos ? 0 : separator);
     }
-    std::string chosen;
+    std::wstring chosen;
     if (!ChooseDirectory(ChooserStartPath(start), chosen)) return false;
-    engine.SetTargetDir(win::FromCodePage(chosen, CP_ACP));
+    engine.SetTargetDir(chosen);
     ShowStatusLine(TargetLineText());
     return true;
 }
 
-std::string MainDialog::InTargetLine(const std::string& before, const std::string& after) const {
-    if (engine.GetTargetDir().empty()) return before + after;
-    return FolderLine(before + " в каталоге '", "'" + after);
+std::wstring MainDialog::InTargetLine(const std::string& before, const std::string& after) const {
+    const std::wstring wideBefore = win::FromCodePage(before, CP_ACP), wideAfter = win::FromCodePage(after, CP_ACP);
+    if (engine.GetTargetDir().empty()) return wideBefore + wideAfter;
+    return FolderLine(wideBefore + L" в каталоге '", L"'" + wideAfter);
 }
 
-std::string MainDialog::TargetLineText() const { return FolderLine("Восстановление в каталог '", "'"); }
+std::wstring MainDialog::TargetLineText() const { return FolderLine(L"Восстановление в каталог '", L"'"); }
 
 // The bottom label holds one line: a folder whose path would not fit is
 // shortened in the middle ("C:\users\...\moved tree"), its last name kept.
-std::string MainDialog::FolderLine(const std::string& before, const std::string& after) const {
-    std::string folder = ShownFolder(engine.GetTargetDir());
+std::wstring MainDialog::FolderLine(const std::wstring& before, const std::wstring& after) const {
+    std::wstring folder = ShownFolder(engine.GetTargetDir());
     const HWND label = statusLineLabel.Handle();
     if (!label || folder.size() >= MAX_PATH) return before + folder + after;
     HDC dc = GetDC(label);
     HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(label, WM_GETFONT, 0, 0)));
     // A space more, so that the line does not break at the label's edge.
-    const std::string rest = before + after + " ";
+    const std::wstring rest = before + after + L" ";
     SIZE restSize{};
-    GetTextExtentPoint32A(dc, rest.data(), static_cast<int>(rest.size()), &restSize);
+    GetTextExtentPoint32W(dc, rest.data(), static_cast<int>(rest.size()), &restSize);
     RECT client{};
     GetClientRect(label, &client);
-    char fitted[MAX_PATH] = "";
-    lstrcpynA(fitted, folder.c_str(), MAX_PATH);
+    wchar_t fitted[MAX_PATH] = L"";
+    lstrcpynW(fitted, folder.c_str(), MAX_PATH);
     const int room = client.right - restSize.cx;
-    if (room > 0 && PathCompactPathA(dc, fitted, static_cast<UINT>(room))) folder = fitted;
+    if (room > 0 && PathCompactPathW(dc, fitted, static_cast<UINT>(room))) folder = fitted;
     SelectObject(dc, oldFont);
     ReleaseDC(label, dc);
     return before + folder + after;

@@ -40,7 +40,10 @@ RowImage ImageOf(bool isFile, bool failed) {
 
 // The columns fit the client width that is left while the vertical scroll
 // bar shows, so a long list gets no horizontal one.
+// The list asks for its texts in UTF-16, though the dialog is an ANSI one:
+// names the code page lacks show exactly.
 void ResultList::CreateColumns(HIMAGELIST rowImages) const {
+    Send(CCM_SETUNICODEFORMAT, TRUE);
     SetSmallImages(rowImages);
     int width = ClientRect().right;
     if (!(Style() & WS_VSCROLL)) width -= GetSystemMetrics(SM_CXVSCROLL);
@@ -138,9 +141,23 @@ const std::string& ResultList::ColumnText(const ResultRow& row, int column) cons
 
 const char* ResultList::ColumnTitle(int column) { return kColumns[static_cast<std::size_t>(column)].title; }
 
+UINT ResultList::ColumnCodePage(const ResultRow& row, int column) const {
+    if (column == kReasonColumn) return kProgramCodePage;
+    return NamesInUtf8(row) ? CP_UTF8 : CP_ACP;
+}
+
+bool ResultList::NamesInUtf8(const ResultRow& row) const {
+    if (!model) return false;
+    switch (row.source) {
+    case RowSource::ModelEntry:
+        return row.index < model->GetEntryCount(row.isFile) && model->GetEntry(row.isFile, row.index).utf8;
+    case RowSource::NotSaved: return row.index < model->GetNotSavedCount() && model->GetNotSaved(row.index).utf8;
+    }
+    return false;
+}
+
 std::wstring ResultList::WideColumnText(const ResultRow& row, int column) const {
-    const UINT codePage = column == kReasonColumn ? kProgramCodePage : CP_ACP;
-    return win::FromCodePage(ColumnText(row, column), codePage);
+    return win::FromCodePage(ColumnText(row, column), ColumnCodePage(row, column));
 }
 
 const std::string& ResultList::ReasonText(const ResultRow& row) const {
@@ -163,7 +180,7 @@ std::vector<std::uint32_t> ResultList::OrderBy(int column, bool up) const {
     std::size_t textBytes = 0;
     for (const ResultRow& row : rows) textBytes += ColumnText(row, column).size();
     SortKeys keys(rows.size(), textBytes);
-    for (const ResultRow& row : rows) keys.Add(ColumnText(row, column));
+    for (const ResultRow& row : rows) keys.Add(ColumnText(row, column), ColumnCodePage(row, column));
     return SortedOrder(keys, up);
 }
 
@@ -187,12 +204,13 @@ void ResultList::DropSortMark() {
     ascending = true;
 }
 
-void ResultList::AnswerDisplayInfo(NMLVDISPINFOA& request) const {
-    LVITEMA& item = request.item;
+void ResultList::AnswerDisplayInfo(NMLVDISPINFOW& request) const {
+    LVITEMW& item = request.item;
     if (item.iItem < 0 || item.iItem >= RowCount()) return;
     const ResultRow& row = Row(item.iItem);
     if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0)
-        lstrcpynA(item.pszText, ColumnText(row, item.iSubItem).c_str(), item.cchTextMax);
+        win::CopyAsWide(ColumnText(row, item.iSubItem), ColumnCodePage(row, item.iSubItem), item.pszText,
+                        item.cchTextMax);
     if (item.mask & LVIF_IMAGE) item.iImage = row.image;
 }
 

@@ -38,7 +38,8 @@ public:
 
     // The model the rows refer to.
     void ShowEntriesOf(const NameBackup& entries) { model = &entries; }
-    // Attaches the row images, then adds the four columns.
+    // Has the list ask for texts in UTF-16, attaches the row images, then
+    // adds the four columns.
     void CreateColumns(HIMAGELIST rowImages) const;
     // A repaint of the rows leaves the header alone and draws the rows
     // off screen first, into a bitmap of our own. Under Wine each themed
@@ -58,10 +59,13 @@ public:
     const ResultRow& Row(int index) const { return rows[static_cast<std::size_t>(index)]; }
     static constexpr int kColumnCount = 4;
     static const char* ColumnTitle(int column);
-    // Empty when the row's entry is no longer in the model.
+    // Empty when the row's entry is no longer in the model. The bytes of
+    // the code page ColumnCodePage gives.
     const std::string& ColumnText(const ResultRow& row, int column) const;
-    // The same as wide text, read from the entry's own bytes: names and
-    // paths in the system's code page, the reasons in the program's.
+    // Names and paths in UTF-8 for an entry kept so, in the system's code
+    // page otherwise; the reasons in the program's.
+    UINT ColumnCodePage(const ResultRow& row, int column) const;
+    // The text as the list shows it, read from the entry's own bytes.
     std::wstring WideColumnText(const ResultRow& row, int column) const;
 
     // A header click sorts by that column, ascending; the next click on the
@@ -69,8 +73,9 @@ public:
     // rows are added or cleared.
     void OnColumnClick(int column);
 
-    // Answers the list view's request for a row's text or image.
-    void AnswerDisplayInfo(NMLVDISPINFOA& request) const;
+    // Answers the list view's request for a row's text or image. The list
+    // asks in UTF-16, so that every name shows exactly.
+    void AnswerDisplayInfo(NMLVDISPINFOW& request) const;
 
     // A list without a focused row shows the focus on none: it draws the
     // focus mark on the first row shown, or where it would be, so that Tab
@@ -90,6 +95,7 @@ public:
 
 private:
     int WidestReasonText() const;
+    bool NamesInUtf8(const ResultRow& row) const;
     void AddTop(const ResultRow& row);
     const std::string& ReasonText(const ResultRow& row) const;
     std::vector<std::uint32_t> OrderBy(int column, bool ascending) const;

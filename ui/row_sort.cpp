@@ -4,15 +4,29 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace {
 
 // A sort key is about three bytes a character, and a few more.
 std::size_t KeyRoom(std::size_t textBytes) { return textBytes * 4 + 16; }
 
-// lstrcmpA compares in the thread's locale, texts ended by their NUL.
-int SortKeyOf(const std::string& text, char* key, int room) {
-    return LCMapStringA(GetThreadLocale(), LCMAP_SORTKEY, text.c_str(), -1, key, room);
+// lstrcmpW compares in the thread's locale, texts ended by their NUL; a
+// sort key is bytes, however the call is declared.
+int SortKeyOf(const std::wstring& text, char* key, int room) {
+    return LCMapStringW(GetThreadLocale(), LCMAP_SORTKEY, text.c_str(), -1, reinterpret_cast<LPWSTR>(key), room);
+}
+
+// The text up to a NUL, as lstrcmpA and the list view take it; bytes that
+// do not convert become U+FFFD, as the list shows them.
+void ToWide(const std::string& text, unsigned codePage, std::wstring& wide) {
+    wide.clear();
+    const int size = static_cast<int>(std::char_traits<char>::length(text.c_str()));
+    if (size == 0) return;
+    const int length = MultiByteToWideChar(codePage, 0, text.c_str(), size, nullptr, 0);
+    if (length <= 0) return;
+    wide.resize(static_cast<std::size_t>(length));
+    MultiByteToWideChar(codePage, 0, text.c_str(), size, &wide[0], length);
 }
 
 std::size_t TableSizeFor(std::size_t count) {
@@ -21,7 +35,9 @@ std::size_t TableSizeFor(std::size_t count) {
     return size;
 }
 
-std::size_t HashOf(std::string_view text) { return std::hash<std::string_view>{}(text); }
+std::size_t HashOf(std::string_view text, unsigned codePage) {
+    return std::hash<std::string_view>{}(text) ^ codePage;
+}
 
 }  // namespace
 
@@ -30,35 +46,37 @@ SortKeys::SortKeys(std::size_t count, std::size_t textBytes) : table(TableSizeFo
     bytes.reserve(textBytes * 3 + 8 * count);
 }
 
-void SortKeys::Add(const std::string& text) {
+void SortKeys::Add(const std::string& text, unsigned codePage) {
     const std::size_t mask = table.size() - 1;
-    for (std::size_t slot = HashOf(text) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = HashOf(text, codePage) & mask;; slot = (slot + 1) & mask) {
         if (table[slot] == 0) {
-            const std::uint32_t made = MakeKey(text);
+            const std::uint32_t made = MakeKey(text, codePage);
             table[slot] = made + 1;
             keyOf.push_back(made);
             if (2 * distinct.size() > table.size()) GrowTable();  // more texts than announced
             return;
         }
-        if (distinct[table[slot] - 1].text == text) {
+        const Distinct& seen = distinct[table[slot] - 1];
+        if (seen.text == text && seen.codePage == codePage) {
             keyOf.push_back(table[slot] - 1);
             return;
         }
     }
 }
 
-std::uint32_t SortKeys::MakeKey(const std::string& text) {
+std::uint32_t SortKeys::MakeKey(const std::string& text, unsigned codePage) {
+    ToWide(text, codePage, wide);
     const std::size_t offset = bytes.size();
     int room = static_cast<int>(KeyRoom(text.size()));
     bytes.resize(offset + static_cast<std::size_t>(room));
-    int length = SortKeyOf(text, bytes.data() + offset, room);
+    int length = SortKeyOf(wide, bytes.data() + offset, room);
     if (length == 0) {  // a key longer than guessed: ask for its size
-        room = SortKeyOf(text, nullptr, 0);
+        room = SortKeyOf(wide, nullptr, 0);
         bytes.resize(offset + static_cast<std::size_t>(std::max(room, 0)));
-        length = room > 0 ? SortKeyOf(text, bytes.data() + offset, room) : 0;
+        length = room > 0 ? SortKeyOf(wide, bytes.data() + offset, room) : 0;
     }
     bytes.resize(offset + static_cast<std::size_t>(length));
-    distinct.push_back({text, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)});
+    distinct.push_back({text, codePage, static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)});
     return static_cast<std::uint32_t>(distinct.size() - 1);
 }
 
@@ -66,7 +84,7 @@ void SortKeys::GrowTable() {
     table.assign(table.size() * 2, 0);
     const std::size_t mask = table.size() - 1;
     for (std::uint32_t number = 0; number < distinct.size(); ++number) {
-        std::size_t slot = HashOf(distinct[number].text) & mask;
+        std::size_t slot = HashOf(distinct[number].text, distinct[number].codePage) & mask;
         while (table[slot] != 0) slot = (slot + 1) & mask;
         table[slot] = number + 1;
     }

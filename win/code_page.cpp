@@ -4,23 +4,6 @@
 
 namespace win {
 
-bool ToExactAnsi(const std::wstring& wide, std::string& ansi) {
-    ansi.clear();
-    if (wide.empty()) return true;
-    const int wideLength = static_cast<int>(wide.size());
-    BOOL usedDefault = FALSE;
-    int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, nullptr, 0, nullptr,
-                                     &usedDefault);
-    if (length <= 0) return false;
-    ansi.resize(static_cast<std::size_t>(length));
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, &ansi[0], length, nullptr,
-                        &usedDefault);
-    if (usedDefault) return false;
-    std::wstring back(wide.size() + 1, L'\0');
-    int backLength = MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, &back[0], static_cast<int>(back.size()));
-    return back.compare(0, static_cast<std::size_t>(backLength), wide) == 0 && backLength == wideLength;
-}
-
 std::string ToShownAnsi(const std::wstring& wide) {
     if (wide.empty()) return {};
     const int wideLength = static_cast<int>(wide.size());
@@ -40,6 +23,19 @@ std::wstring FromCodePage(const std::string& bytes, UINT codePage) {
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(codePage, 0, bytes.data(), size, &wide[0], length);
     return wide;
+}
+
+// Most texts fit and go straight into the buffer.
+void CopyAsWide(const std::string& bytes, UINT codePage, wchar_t* buffer, int room) {
+    if (room <= 0) return;
+    const int size = static_cast<int>(bytes.size());
+    // A room of 0 would ask for the length instead of converting.
+    const int length = size == 0 || room == 1 ? 0 : MultiByteToWideChar(codePage, 0, bytes.data(), size, buffer, room - 1);
+    if (length > 0 || size == 0 || room == 1) {
+        buffer[length] = L'\0';
+        return;
+    }
+    lstrcpynW(buffer, FromCodePage(bytes, codePage).c_str(), room);
 }
 
 std::string ToUtf8(const std::wstring& wide) {

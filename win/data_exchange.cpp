@@ -16,6 +16,14 @@ void DataExchange::Text(int id, std::string& value) const {
         item.SetText(value);
 }
 
+void DataExchange::Text(int id, std::wstring& value) const {
+    Window item(GetDlgItem(dialog, id));
+    if (fromControls)
+        value = item.GetWideText();
+    else
+        item.SetText(value);
+}
+
 void DataExchange::Check(int id, int& value) const {
     HWND item = GetDlgItem(dialog, id);
     if (fromControls) {

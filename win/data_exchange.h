@@ -18,6 +18,7 @@ public:
     // Binds a member control object to the dialog's control (once).
     void Control(int id, Window& control) const;
     void Text(int id, std::string& value) const;
+    void Text(int id, std::wstring& value) const;
     // Towards the control a value outside 0..2 shows as a cleared box.
     void Check(int id, int& value) const;
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "win/code_page.h"
+
 namespace win {
 
 int ListView::InsertColumn(int index, const std::string& title, int format, int width) const {
@@ -36,15 +38,17 @@ void ListView::SetItemCountForNextPaint(int count) const {
     if (headerDue || !EqualRect(&both, &before)) InvalidateRect(header, nullptr, TRUE);
 }
 
-std::string ListView::ItemText(int item, int subItem) const {
-    std::vector<char> buffer(1024, '\0');
-    LVITEMA request{};
+std::wstring ListView::WideItemText(int item, int subItem) const {
+    std::vector<wchar_t> buffer(1024, L'\0');
+    LVITEMW request{};
     request.iSubItem = subItem;
     request.pszText = buffer.data();
     request.cchTextMax = static_cast<int>(buffer.size());
-    Send(LVM_GETITEMTEXTA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&request));
-    return request.pszText ? std::string(request.pszText) : std::string();
+    SendMessageW(hwnd, LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&request));
+    return request.pszText ? std::wstring(request.pszText) : std::wstring();
 }
+
+std::string ListView::ItemText(int item, int subItem) const { return ToShownAnsi(WideItemText(item, subItem)); }
 
 int ListView::ItemImage(int item) const {
     LVITEMA request{};

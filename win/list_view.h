@@ -41,6 +41,9 @@ public:
     int StringWidth(const std::string& text) const {
         return static_cast<int>(Send(LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text.c_str())));
     }
+    // A cell's text is read wide, as the list shows it; the ANSI form has
+    // "?" for what the code page lacks.
+    std::wstring WideItemText(int item, int subItem) const;
     std::string ItemText(int item, int subItem) const;
     int ItemImage(int item) const;
     HWND Header() const { return reinterpret_cast<HWND>(Send(LVM_GETHEADER)); }

@@ -29,6 +29,18 @@ public:
 
     std::string GetText() const;
     void SetText(const std::string& text) const { SetWindowTextA(hwnd, text.c_str()); }
+    // The same without the ANSI conversion: names the code page lacks too.
+    // For a control of the system's, whose window procedure is a wide one.
+    std::wstring GetWideText() const;
+    void SetText(const std::wstring& text) const { SetWindowTextW(hwnd, text.c_str()); }
+    // A window of our own is an ANSI one: its WM_SETTEXT keeps the text in
+    // the code page, and WM_GETTEXT hands it back so. The default procedure
+    // called in UTF-16 keeps the text as it is, and the caption shows it
+    // so; ExactText reads it back without a message.
+    void SetExactText(const std::wstring& text) const {
+        DefWindowProcW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    std::wstring ExactText() const;
 
     // Whether the control takes the user's input; a control that means
     // something else by it says so in its own.

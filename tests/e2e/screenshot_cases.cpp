@@ -1,10 +1,11 @@
 // The screenshots for review: the main window idle, with the keyboard on
 // the empty list and on a link-look button, after a save, after a restore with failures, the list
 // saved to a file, after a check with every kind of outcome, the question
-// a moved tree asks and the restore where it is now, and the folder chooser
-// and the About box over it.
+// a moved tree asks and the restore where it is now, a file whose names the
+// code page cannot hold, and the folder chooser and the About box over it.
 #include <windows.h>
 
+#include <iterator>
 #include <string>
 
 #include "cases.h"
@@ -120,6 +121,37 @@ void ShootListExport(WindowDriver& driver, const Shots& shots, const Work& work)
     Check(bytes.rfind(u8"\xEF\xBB\xBFКороткое имя\tПолное имя\tПуть\tПричина\t", 0) == 0, "the list file's header");
 }
 
+// A file whose entries are kept in UTF-8 lines: Kazakh, Georgian, an
+// emoji, Polish and Chinese, beside a name of the code page. The list
+// shows each exactly, as the program reads it back.
+void ShootNamesOutsideCodePage(WindowDriver& driver, const Shots& shots, const Work& work) {
+    struct Entry {
+        const char* kind;
+        std::string longName, shortName, directory;
+        std::wstring shown;
+    } entries[] = {
+        {"Dir8", u8"Қазақ тілі", u8"ҚАЗАҚ~1", "c:\\Data", L"Қазақ тілі"},
+        {"File8", u8"ქართული ენა.txt", "KART~1.TXT", u8"c:\\Data\\Қазақ тілі", L"ქართული ენა.txt"},
+        {"File8", u8"😀 smile.txt", "SMILE~1.TXT", "c:\\Data", L"😀 smile.txt"},
+        {"Dir8", u8"中文", "ZHONG~1", "c:\\Data", L"中文"},
+        {"File", "Отчёт за год.txt", "OTCHET~1.TXT", "c:\\Data", L"Отчёт за год.txt"},
+        {"File8", u8"Łódź 中文 😀.txt", "LODZ~1.TXT", u8"c:\\Data\\中文", L"Łódź 中文 😀.txt"},
+    };
+    std::string bytes = "Info\t\t\t\nInfo\tRoot\tc:\\Data\t\nInfo\tSubDir\t1\t\n";
+    for (const Entry& e : entries)
+        bytes += std::string(e.kind) + "\t" + e.longName + "\t" + e.shortName + "\t" + e.directory + "\n";
+    const std::string path = work.folder / "names outside.bkp";
+    support::WriteWholeFile(path, bytes);
+    driver.Click(1006);
+    Check(driver.ChooseFile(path) && driver.Answer(kLoaded, IDOK), "load of UTF-8 names: " + driver.LastBoxText());
+    const int count = static_cast<int>(std::size(entries));
+    Check(driver.ListCount() == count, "every entry is a row: " + std::to_string(driver.ListCount()));
+    for (int row = 0; row < count && row < driver.ListCount(); ++row)
+        Check(driver.WideListCell(row, 1) == entries[count - 1 - row].shown,
+              "row " + std::to_string(row) + " shows its long name exactly: " + driver.ListCell(row, 1));
+    shots.Take(driver.Main(), "names-outside-code-page");
+}
+
 // The tree moved away: Restore asks where it is now, the chooser answers
 // (through its path field and OK), and the restore works there.
 void ShootMovedTree(WindowDriver& driver, const Shots& shots, const Work& work) {
@@ -205,6 +237,7 @@ void RunScreenshots(WindowDriver& driver, const std::string& folder, int dpi) {
     driver.SetText(kDirectoryEdit, work.tree);
     driver.Click(1002);
     ShootBox(shots, driver.WaitForBox("Выбор каталога"), "chooser");
+    ShootNamesOutsideCodePage(driver, shots, work);
     PostMessageA(driver.Main(), WM_COMMAND, kAboutCommand, 0);
     ShootBox(shots, driver.WaitForBox("About Tolvaan"), "about");
 

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "polling.h"
@@ -149,21 +150,32 @@ int WindowDriver::ListCount() const {
     return static_cast<int>(SendMessageA(GetDlgItem(main, 1009), LVM_GETITEMCOUNT, 0, 0));
 }
 
-std::string WindowDriver::ListCell(int row, int column) const {
+std::wstring WindowDriver::WideListCell(int row, int column) const {
     constexpr int kTextSize = 512;
-    void* remote = VirtualAllocEx(process.hProcess, nullptr, sizeof(LVITEMA) + kTextSize, MEM_COMMIT, PAGE_READWRITE);
+    constexpr SIZE_T kBytes = sizeof(LVITEMW) + kTextSize * sizeof(wchar_t);
+    void* remote = VirtualAllocEx(process.hProcess, nullptr, kBytes, MEM_COMMIT, PAGE_READWRITE);
     if (!remote) return {};
-    char* remoteText = static_cast<char*>(remote) + sizeof(LVITEMA);
-    LVITEMA request{};
+    auto* remoteText = reinterpret_cast<wchar_t*>(static_cast<char*>(remote) + sizeof(LVITEMW));
+    LVITEMW request{};
     request.iSubItem = column;
     request.pszText = remoteText;
     request.cchTextMax = kTextSize;
     WriteProcessMemory(process.hProcess, remote, &request, sizeof(request), nullptr);
-    SendMessageA(GetDlgItem(main, 1009), LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(remote));
-    std::vector<char> text(static_cast<size_t>(kTextSize) + 1, '\0');
-    ReadProcessMemory(process.hProcess, remoteText, text.data(), kTextSize, nullptr);
+    SendMessageW(GetDlgItem(main, 1009), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote));
+    std::vector<wchar_t> text(static_cast<size_t>(kTextSize) + 1, L'\0');
+    ReadProcessMemory(process.hProcess, remoteText, text.data(), kTextSize * sizeof(wchar_t), nullptr);
     VirtualFreeEx(process.hProcess, remote, 0, MEM_RELEASE);
     return text.data();
+}
+
+std::string WindowDriver::ListCell(int row, int column) const {
+    const std::wstring wide = WideListCell(row, column);
+    if (wide.empty()) return {};
+    const int size = static_cast<int>(wide.size());
+    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<size_t>(std::max(length, 0)), '\0');
+    if (length > 0) WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, &text[0], length, nullptr, nullptr);
+    return text;
 }
 
 HWND WindowDriver::OwnedDialog(HWND owner, bool fileDialog) {

@@ -29,7 +29,10 @@ public:
     // Sent, for commands that open no box: returns when the command is done.
     void SendCommand(int commandId) const;
     int ListCount() const;
-    // A cell of the result list, read from the program's own memory.
+    // A cell of the result list, read from the program's own memory in
+    // UTF-16, as the list shows it; and as far as the code page holds it,
+    // "?" for the rest.
+    std::wstring WideListCell(int row, int column) const;
     std::string ListCell(int row, int column) const;
 
     // Waits for a message box of the main window with this text and

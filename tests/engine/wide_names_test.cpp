@@ -65,11 +65,11 @@ TEST_CASE("the conversions take the code page and refuse what does not convert e
     }
 }
 
-// The window and the console judge the paths a user gives by their own
-// layer's conversion, the engine the names on disk by its own: a name one
-// takes as exact, the other must take too, with the same bytes, and show
-// alike what it refuses.
-TEST_CASE("the window's and the engine's conversions agree on what the code page holds exactly") {
+// The window shows a path in its boxes by its own layer's conversion, the
+// engine holds the ANSI form of a root or a backup file by its own: the
+// two must be the same bytes, exact where the code page holds the text and
+// with "?" for what it lacks, never a best fit.
+TEST_CASE("the window's and the engine's ANSI forms of a text are the same bytes") {
     const struct {
         const char* what;
         std::wstring wide;
@@ -88,14 +88,9 @@ TEST_CASE("the window's and the engine's conversions agree on what the code page
     };
     for (const auto& c : cases) {
         CAPTURE(std::string(c.what));
-        std::string window, engine;
-        const bool windowExact = win::ToExactAnsi(c.wide, window);
-        CHECK(fs::FromWide(fs::kAnsiCodePage, c.wide, engine) == windowExact);
-        if (windowExact) {
-            CHECK(window == engine);
-        } else {
-            CHECK(win::ToShownAnsi(c.wide) == engine);
-        }
+        std::string engine;
+        fs::FromWide(fs::kAnsiCodePage, c.wide, engine);
+        CHECK(win::ToShownAnsi(c.wide) == engine);
     }
 }
 

@@ -37,7 +37,7 @@ protected:
 };
 
 struct OpenChooser {
-    explicit OpenChooser(const std::string& path = "c:\\") : dialog(path, "") {
+    explicit OpenChooser(const std::string& path = "c:\\") : dialog(Wide(path), L"") {
         REQUIRE(dialog.Create());
         handle = dialog.Handle();
         Pump(handle);
@@ -93,7 +93,7 @@ TEST_CASE("the chooser opens on its path with the keyboard in the tree, and Ente
         HWND tree = chooser.dialog.Tree().Handle();
         CHECK(chooser.dialog.GetText() == "Выбор каталога");
         CHECK(chooser.dialog.Tree().GetText() == "Shell Namespace");
-        CHECK(lstrcmpiA(chooser.dialog.Tree().GetItemPath(Selected(tree)).c_str(), c.selected.c_str()) == 0);
+        CHECK(lstrcmpiW(chooser.dialog.Tree().GetItemPath(Selected(tree)).c_str(), Wide(c.selected).c_str()) == 0);
         CHECK(lstrcmpiA(chooser.dialog.EditText().c_str(), c.selected.c_str()) == 0);
         CHECK(GetFocus() == tree);
         CHECK(DrawnInHighlight(tree, Selected(tree)));
@@ -101,7 +101,7 @@ TEST_CASE("the chooser opens on its path with the keyboard in the tree, and Ente
         chooser.dialog.Press(VK_RETURN);
         CHECK_FALSE(chooser.IsOpen());
         CHECK(chooser.dialog.Result() == IDOK);
-        CHECK(lstrcmpiA(chooser.dialog.GetPath().c_str(), c.selected.c_str()) == 0);
+        CHECK(lstrcmpiW(chooser.dialog.GetPath().c_str(), Wide(c.selected).c_str()) == 0);
         CHECK(chooser.dialog.warnings.empty());
     }
 }
@@ -113,7 +113,7 @@ TEST_CASE("Cancel and Escape close the chooser without a result") {
     SUBCASE("Cancel") { chooser.dialog.Click(IDCANCEL); }
     CHECK_FALSE(chooser.IsOpen());
     CHECK(chooser.dialog.Result() == IDCANCEL);
-    CHECK(chooser.dialog.GetPath() == "c:\\");
+    CHECK(chooser.dialog.GetPath() == L"c:\\");
 }
 
 TEST_CASE("OK is refused while the selected item has no file-system path") {
@@ -125,10 +125,10 @@ TEST_CASE("OK is refused while the selected item has no file-system path") {
         CHECK(chooser.IsOpen());
         CHECK(chooser.dialog.warnings == std::vector<std::string>{"Выберите папку."});
 
-        REQUIRE(chooser.dialog.Tree().SelectPath("c:\\"));
+        REQUIRE(chooser.dialog.Tree().SelectPath(L"c:\\"));
         chooser.dialog.Click(IDOK);
         CHECK_FALSE(chooser.IsOpen());
-        CHECK(chooser.dialog.GetPath() == "C:\\");
+        CHECK(chooser.dialog.GetPath() == L"C:\\");
     }
     SUBCASE("nothing selected: the opening path is not in the tree") {
         OpenChooser chooser("c:\\tolvaan-no-such-folder");
@@ -156,26 +156,26 @@ TEST_CASE("\"->\" selects the path in the edit and paints the tree once more") {
         CHECK(GetFocus() == tree);
         CHECK(IsWindowVisible(tree));
         chooser.dialog.Click(IDOK);
-        CHECK(lstrcmpiA(chooser.dialog.GetPath().c_str(), (dir / "chosen").c_str()) == 0);
+        CHECK(lstrcmpiW(chooser.dialog.GetPath().c_str(), Wide(dir / "chosen").c_str()) == 0);
     }
     SUBCASE("a file: the selection stays on drive C:") {
         edit.SetText(dir / "note.txt");
         chooser.dialog.Send(WM_COMMAND, MAKEWPARAM(IDC_FOLDER_GO, BN_CLICKED));
-        CHECK(chooser.dialog.Tree().GetItemPath(Selected(tree)) == "C:\\");
+        CHECK(chooser.dialog.Tree().GetItemPath(Selected(tree)) == L"C:\\");
         CHECK(IsWindowVisible(tree));
     }
 }
 
 TEST_CASE("the modal chooser hands back the path, and repeated openings leak nothing") {
-    TestFolderDialog warmUp("c:\\", "");
+    TestFolderDialog warmUp(L"c:\\", L"");
     SetTimer(nullptr, 0, 10, PressOk);
     REQUIRE(warmUp.DoModal() == IDOK);
-    CHECK(warmUp.GetPath() == "C:\\");
+    CHECK(warmUp.GetPath() == L"C:\\");
 
     const long items = ShellNamespaceService::LiveItems();
     const long idLists = ShellNamespaceService::LiveIdLists();
     for (int opening = 0; opening < 3; ++opening) {
-        TestFolderDialog dialog("c:\\", "");
+        TestFolderDialog dialog(L"c:\\", L"");
         SetTimer(nullptr, 0, 10, PressOk);
         CHECK(dialog.DoModal() == IDOK);
         OpenChooser modeless;
@@ -205,23 +205,20 @@ TEST_CASE("F1 asks for help and keeps the chooser open") {
     CHECK(chooser.dialog.helpOwners == std::vector<HWND>{chooser.handle});
 }
 
-TEST_CASE("a folder whose path the code page cannot hold cannot be chosen: its ANSI path names another folder") {
+TEST_CASE("a folder whose path the code page cannot hold is found and handed back exactly, not as the folder its ANSI path names") {
     TempDir dir;
-    const std::wstring wide = std::wstring(dir.Path().begin(), dir.Path().end()) + L"\\caf\u00e9";
-    REQUIRE(CreateDirectoryW(wide.c_str(), nullptr));
-    MakeDir(dir / "cafe");
+    const std::wstring name = L"\u0141\u00f3d\u017a caf\u00e9 \u10e5\u10d0\u10e0";
+    const std::wstring folder = Wide(dir.Path()) + L"\\" + name;
+    REQUIRE(CreateDirectoryW(folder.c_str(), nullptr));
+    MakeDir(dir / "Lodz cafe");  // a best fit of its first two words
     OpenChooser chooser;
     HWND tree = chooser.dialog.Tree().Handle();
-    const HTREEITEM before = Selected(tree);
-    SetWindowTextW(chooser.dialog.Item(IDC_FOLDER_PATH), wide.c_str());
-    SUBCASE("\"->\" does not go to the folder the ANSI text names") {
-        chooser.dialog.Send(WM_COMMAND, MAKEWPARAM(IDC_FOLDER_GO, BN_CLICKED));
-        CHECK(Selected(tree) == before);
-    }
-    SUBCASE("OK keeps the chooser open") {
-        chooser.dialog.Click(IDOK);
-        CHECK(chooser.IsOpen());
-    }
-    REQUIRE(chooser.dialog.warnings.size() == 1);
-    CHECK(chooser.dialog.warnings[0].find("Windows-1251") != std::string::npos);
+    SetWindowTextW(chooser.dialog.Item(IDC_FOLDER_PATH), folder.c_str());
+    chooser.dialog.Send(WM_COMMAND, MAKEWPARAM(IDC_FOLDER_GO, BN_CLICKED));
+    CHECK(lstrcmpiW(chooser.dialog.Tree().GetItemPath(Selected(tree)).c_str(), folder.c_str()) == 0);
+    CHECK(WideText(tree, Selected(tree)) == name);
+    chooser.dialog.Click(IDOK);
+    CHECK_FALSE(chooser.IsOpen());
+    CHECK(lstrcmpiW(chooser.dialog.GetPath().c_str(), folder.c_str()) == 0);
+    CHECK(chooser.dialog.warnings.empty());
 }

@@ -6,6 +6,7 @@
 
 #include "res/folder_ids.h"
 #include "temp_tree.h"
+#include "win/code_page.h"
 
 namespace fixture {
 
@@ -73,15 +74,24 @@ std::vector<HTREEITEM> Children(HWND tree, HTREEITEM parent) {
     return children;
 }
 
-std::string Text(HWND tree, HTREEITEM item) {
-    char text[MAX_PATH] = "";
-    TVITEMA data{};
+std::string Text(HWND tree, HTREEITEM item) { return win::ToShownAnsi(WideText(tree, item)); }
+
+std::wstring WideText(HWND tree, HTREEITEM item) {
+    wchar_t text[MAX_PATH] = L"";
+    TVITEMW data{};
     data.mask = TVIF_HANDLE | TVIF_TEXT;
     data.hItem = item;
     data.pszText = text;
     data.cchTextMax = MAX_PATH;
-    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&data));
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
     return text;
+}
+
+std::wstring Wide(const std::string& ansi) {
+    std::wstring wide(ansi.size(), L'\0');
+    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
+                                                             &wide[0], static_cast<int>(wide.size()))));
+    return wide;
 }
 
 UINT State(HWND tree, HTREEITEM item) { return TreeView_GetItemState(tree, item, 0xFFFF); }
@@ -121,7 +131,7 @@ HTREEITEM FindSpecial(const ShellFolderTree& tree, HTREEITEM parent, int csidl) 
 
 HTREEITEM FindByPath(const ShellFolderTree& tree, HTREEITEM parent, const std::string& path) {
     for (HTREEITEM item : Children(tree.Handle(), parent))
-        if (lstrcmpiA(tree.GetItemPath(item).c_str(), path.c_str()) == 0) return item;
+        if (lstrcmpiW(tree.GetItemPath(item).c_str(), Wide(path).c_str()) == 0) return item;
     return nullptr;
 }
 

@@ -23,6 +23,8 @@ using TempDir = support::TempFolder;
 void MakeDir(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL);
 void WriteFile(const std::string& path);
 std::string DesktopDirectory();
+// A path in the code page as the tree takes it.
+std::wstring Wide(const std::string& ansi);
 
 // Puts the cursor on a point of a window's client area and waits until the
 // system reports it there (a warp can be undone by a pointer event still on
@@ -40,6 +42,7 @@ HTREEITEM Next(HWND tree, HTREEITEM item);
 HTREEITEM Selected(HWND tree);
 std::vector<HTREEITEM> Children(HWND tree, HTREEITEM parent);
 std::string Text(HWND tree, HTREEITEM item);
+std::wstring WideText(HWND tree, HTREEITEM item);
 UINT State(HWND tree, HTREEITEM item);
 int ChildCount(HWND tree, HTREEITEM item);  // the item's cChildren
 // The child whose id is the last element of the shell folder's id.

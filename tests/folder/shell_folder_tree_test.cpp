@@ -16,7 +16,7 @@ struct DesktopTree {
     explicit DesktopTree(bool showContextMenu = true, bool fileSystemFoldersOnly = true)
         : host(showContextMenu, fileSystemFoldersOnly) {
         REQUIRE(host.Create());
-        REQUIRE(host.tree.SetRootFolder(""));
+        REQUIRE(host.tree.SetRootFolder(L""));
     }
     HWND Tree() const { return host.tree.Handle(); }
     HTREEITEM Computer() const { return FindSpecial(host.tree, nullptr, CSIDL_DRIVES); }
@@ -79,7 +79,7 @@ TEST_CASE("the desktop lists the file-system folders and the folders that lead t
 
         HTREEITEM driveC = desktop.DriveC();
         REQUIRE(driveC);
-        CHECK(desktop.host.tree.GetItemPath(driveC) == "C:\\");
+        CHECK(desktop.host.tree.GetItemPath(driveC) == L"C:\\");
     }
     SUBCASE("every folder, a folder without subfolder attributes as a leaf") {
         DesktopTree desktop(true, false);
@@ -102,7 +102,7 @@ TEST_CASE("a folder is filled on its first expansion only, sorted in the shell's
     WriteFile(dir / "c-note.txt");
     DesktopTree desktop;
 
-    REQUIRE(desktop.host.tree.SelectPath(dir / "b-second"));
+    REQUIRE(desktop.host.tree.SelectPath(Wide(dir / "b-second")));
     HTREEITEM second = Selected(desktop.Tree());
     HTREEITEM folder = TreeView_GetParent(desktop.Tree(), second);
     CHECK(desktop.ChildTexts(folder) == std::vector<std::string>{"A-first", "b-second"});
@@ -126,7 +126,7 @@ TEST_CASE("an expansion that finds nothing to list removes the expand button") {
     MakeDir(dir / "parent");
     MakeDir(dir / "parent\\child");
     DesktopTree desktop;
-    REQUIRE(desktop.host.tree.SelectPath(dir / "parent"));
+    REQUIRE(desktop.host.tree.SelectPath(Wide(dir / "parent")));
     HTREEITEM folder = TreeView_GetParent(desktop.Tree(), Selected(desktop.Tree()));
     struct Case {
         const char* name;
@@ -154,34 +154,34 @@ TEST_CASE("SelectPath walks down the tree to the item of a path") {
     TreeView_SelectItem(desktop.Tree(), computer);
 
     SUBCASE("the empty path changes nothing") {
-        CHECK(desktop.host.tree.SelectPath(""));
+        CHECK(desktop.host.tree.SelectPath(L""));
         CHECK(Selected(desktop.Tree()) == computer);
         CHECK((State(desktop.Tree(), computer) & TVIS_EXPANDED) == 0);
     }
     SUBCASE("a drive root") {
-        CHECK(desktop.host.tree.SelectPath("c:\\"));
-        CHECK(desktop.host.tree.GetItemPath(Selected(desktop.Tree())) == "C:\\");
+        CHECK(desktop.host.tree.SelectPath(L"c:\\"));
+        CHECK(desktop.host.tree.GetItemPath(Selected(desktop.Tree())) == L"C:\\");
     }
     SUBCASE("a folder") {
-        CHECK(desktop.host.tree.SelectPath(dir / "sub"));
-        CHECK(lstrcmpiA(desktop.host.tree.GetItemPath(Selected(desktop.Tree())).c_str(),
-                        (dir / "sub").c_str()) == 0);
+        CHECK(desktop.host.tree.SelectPath(Wide(dir / "sub")));
+        CHECK(lstrcmpiW(desktop.host.tree.GetItemPath(Selected(desktop.Tree())).c_str(),
+                        Wide(dir / "sub").c_str()) == 0);
     }
     SUBCASE("a folder whose id changed after the path was parsed") {
         SetOldAccessTime(dir.Path());
-        CHECK(desktop.host.tree.SelectPath(dir / "sub"));
-        CHECK(lstrcmpiA(desktop.host.tree.GetItemPath(Selected(desktop.Tree())).c_str(),
-                        (dir / "sub").c_str()) == 0);
+        CHECK(desktop.host.tree.SelectPath(Wide(dir / "sub")));
+        CHECK(lstrcmpiW(desktop.host.tree.GetItemPath(Selected(desktop.Tree())).c_str(),
+                        Wide(dir / "sub").c_str()) == 0);
     }
     SUBCASE("a file is not listed; the folders on the way stay expanded") {
-        CHECK_FALSE(desktop.host.tree.SelectPath(dir / "note.txt"));
+        CHECK_FALSE(desktop.host.tree.SelectPath(Wide(dir / "note.txt")));
         CHECK(Selected(desktop.Tree()) == computer);
-        REQUIRE(desktop.host.tree.SelectPath(dir / "sub"));
+        REQUIRE(desktop.host.tree.SelectPath(Wide(dir / "sub")));
         HTREEITEM folder = TreeView_GetParent(desktop.Tree(), Selected(desktop.Tree()));
         CHECK((State(desktop.Tree(), folder) & TVIS_EXPANDED) != 0);
     }
     SUBCASE("a path that does not exist") {
-        CHECK_FALSE(desktop.host.tree.SelectPath(dir / "missing"));
+        CHECK_FALSE(desktop.host.tree.SelectPath(Wide(dir / "missing")));
         CHECK(Selected(desktop.Tree()) == computer);
     }
 }
@@ -246,7 +246,7 @@ TEST_CASE("records and id lists live exactly as long as their items") {
         CHECK(ShellNamespaceService::LiveItems() - itemsBefore == shown);
         CHECK(ShellNamespaceService::LiveIdLists() - idListsBefore == 2 * shown);
 
-        REQUIRE(desktop.host.tree.SetRootFolder(""));
+        REQUIRE(desktop.host.tree.SetRootFolder(L""));
         shown = static_cast<long>(TreeView_GetCount(desktop.Tree()));
         CHECK(ShellNamespaceService::LiveItems() - itemsBefore == shown);
     }

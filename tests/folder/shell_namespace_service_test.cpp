@@ -56,12 +56,15 @@ TEST_CASE("a record takes its name from every kind of STRRET; items without a na
         const char* narrow;
         const wchar_t* wide;
         UINT offset;
-        const char* name;  // null: no record
+        const wchar_t* name;  // null: no record
     };
     const Case cases[] = {
-        {"wide, converted to the ANSI code page", STRRET_WSTR, S_OK, "", L"\u041f\u0430\u043f\u043a\u0430", 0, "Папка"},
-        {"narrow", STRRET_CSTR, S_OK, "Narrow", L"", 0, "Narrow"},
-        {"inside the id", STRRET_OFFSET, S_OK, "", L"", 3, "Inside"},
+        {"wide, as it is", STRRET_WSTR, S_OK, "", L"\u041f\u0430\u043f\u043a\u0430", 0, L"\u041f\u0430\u043f\u043a\u0430"},
+        {"wide, with what the code page lacks", STRRET_WSTR, S_OK, "", L"\u0141\u00f3d\u017a \u4e2d", 0,
+         L"\u0141\u00f3d\u017a \u4e2d"},
+        {"narrow, in the code page", STRRET_CSTR, S_OK, "Папка", L"", 0, L"\u041f\u0430\u043f\u043a\u0430"},
+        {"narrow", STRRET_CSTR, S_OK, "Narrow", L"", 0, L"Narrow"},
+        {"inside the id", STRRET_OFFSET, S_OK, "", L"", 3, L"Inside"},
         {"an offset past the id's end", STRRET_OFFSET, S_OK, "", L"", 200, nullptr},
         {"empty", STRRET_CSTR, S_OK, "", L"", 0, nullptr},
         {"the call failed", STRRET_CSTR, E_FAIL, "Narrow", L"", 0, nullptr},
@@ -87,7 +90,7 @@ TEST_CASE("a record takes its name from every kind of STRRET; items without a na
             CHECK(item == nullptr);
         } else {
             REQUIRE(item);
-            CHECK(std::string(item->displayName) == c.name);
+            CHECK(std::wstring(item->displayName) == c.name);
             CHECK(item->attributes == (SFGAO_FOLDER | SFGAO_FILESYSTEM));
             CHECK(item->parentFolder == &folder);
             CHECK(folder.references == 2);
@@ -154,11 +157,11 @@ TEST_CASE("without a shell allocator nothing is parsed or enumerated") {
     FakeFolder folder;
     ShellNamespaceService shell(nullptr);
     ITEMIDLIST* ids = nullptr;
-    CHECK(shell.GetIdList("", ids));
+    CHECK(shell.GetIdList(L"", ids));
     CHECK(ids == nullptr);
-    CHECK_FALSE(shell.GetIdList("c:\\", ids));
+    CHECK_FALSE(shell.GetIdList(L"c:\\", ids));
     CHECK_FALSE(shell.BeginEnumeration(&folder, nullptr, SHCONTF_FOLDERS));
-    IShellFolder* desktop = shell.GetFolder("c:\\");
+    IShellFolder* desktop = shell.GetFolder(L"c:\\");
     CHECK(desktop != nullptr);
     if (desktop) desktop->Release();
 }
@@ -167,7 +170,7 @@ TEST_CASE("paths parse into desktop-relative id lists") {
     ShellNamespaceService shell;
     ITEMIDLIST* ids = nullptr;
     SUBCASE("a drive root: the computer folder, then the drive") {
-        REQUIRE(shell.GetIdList("c:\\", ids));
+        REQUIRE(shell.GetIdList(L"c:\\", ids));
         CHECK(ElementCount(ids) == 2);
         char path[MAX_PATH] = "";
         CHECK(SHGetPathFromIDListA(ids, path));
@@ -175,7 +178,7 @@ TEST_CASE("paths parse into desktop-relative id lists") {
         shell.FreeIdList(ids);
     }
     SUBCASE("a path that does not exist") {
-        CHECK_FALSE(shell.GetIdList("c:\\tolvaan-no-such-folder", ids));
+        CHECK_FALSE(shell.GetIdList(L"c:\\tolvaan-no-such-folder", ids));
         CHECK(ids == nullptr);
     }
 }
@@ -183,10 +186,10 @@ TEST_CASE("paths parse into desktop-relative id lists") {
 TEST_CASE("an item's context menu is the shell's") {
     ShellNamespaceService shell;
     ITEMIDLIST* ids = nullptr;
-    REQUIRE(shell.GetIdList("c:\\", ids));
+    REQUIRE(shell.GetIdList(L"c:\\", ids));
     LPITEMIDLIST computerId = nullptr;
     REQUIRE(SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computerId)));
-    IShellFolder* desktop = shell.GetFolder("");
+    IShellFolder* desktop = shell.GetFolder(L"");
     IShellFolder* computer = shell.BindToFolder(desktop, computerId);
     desktop->Release();
     CoTaskMemFree(computerId);

@@ -7,6 +7,7 @@
 
 #include "main_window_fixture.h"
 #include "linux_trees.h"
+#include "win/code_page.h"
 #include "program_texts.h"
 
 namespace {
@@ -94,8 +95,32 @@ TEST_CASE("what a save could not record is listed after it, with the reason, and
     CHECK(folder.ReadFile("names.bkp").find("nul.txt") == std::string::npos);
 }
 
-TEST_CASE("a save of names the code page cannot hold records them; names that hold control characters are listed with the reason") {
+TEST_CASE("a name the code page cannot hold is saved exactly, shown exactly, and counted") {
+    TempFolder folder;
+    MakeSampleTree(folder);
+    const std::wstring name = L"caf\u00e9 long name.txt";
+    const std::wstring wideTree = std::wstring(folder.Path().begin(), folder.Path().end()) + L"\\tree";
+    HANDLE file = CreateFileW((wideTree + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    REQUIRE(file != INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    SetDirectory(dialog, folder / "tree");
+    dialog.filesToSave = {folder / "names.bkp"};
+    Command(dialog, IDC_SAVE);
+    CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Сохранено 1 каталогов и 3 файлов");
+    const std::vector<WideRow> rows = WideListRows(dialog);
+    REQUIRE(rows.size() == 4);
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const WideRow& r) { return r.longName == name; });
+    REQUIRE(row != rows.end());
+    CHECK(row->directory == wideTree);
+    CHECK(row->reason.empty());
+    CHECK(folder.ReadFile("names.bkp").find(u8"File8\tcaf\u00e9 long name.txt\t") != std::string::npos);
+}
+
+TEST_CASE("a save of names the code page cannot hold shows every one exactly; names that hold control characters are listed with their reason") {
     const std::string tree = support::LinuxTree("names") + "\\tree";
+    const std::wstring wideTree = win::FromCodePage(tree, CP_ACP);
     TempFolder folder;
     TestMainDialog dialog;
     REQUIRE(dialog.Create());
@@ -104,27 +129,63 @@ TEST_CASE("a save of names the code page cannot hold records them; names that ho
     Command(dialog, IDC_SAVE);
     CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Сохранено 3 каталогов и 11 файлов, не сохранено 2");
 
-    const char* const expected[] = {"tab\tname long.txt", "line\nFile\tForged Name.txt\tFORGED.TXT\tC:\\ long.txt"};
-    const std::vector<ListRow> rows = ListRows(dialog);
-    int notSavedRows = 0;
-    for (const ListRow& row : rows) notSavedRows += row.reason.empty() ? 0 : 1;
-    CHECK(notSavedRows == static_cast<int>(std::size(expected)));
-    for (const char* name : expected) {
-        CAPTURE(std::string(name));
-        const auto row = std::find_if(rows.begin(), rows.end(), [&](const ListRow& r) { return r.longName == name; });
-        REQUIRE(row != rows.end());
-        CHECK(row->reason == "управляющий символ");
-        CHECK(row->image == kFileFailed);
-    }
+    const std::wstring control = win::FromCodePage("управляющий символ", CP_ACP);
+    struct Row {
+        std::wstring below, longName;  // the folder below the tree that holds it
+        int image;
+        std::wstring reason;
+    };
+    const Row expected[] = {
+        {L"", L"Plain Long Name.txt", kFileHandled, L""},
+        {L"", L"caf\u00e9 au lait.txt", kFileHandled, L""},
+        {L"", L"\u0141\u00f3d\u017a city.txt", kFileHandled, L""},
+        {L"", L"\uff02quoted\uff02 long.txt", kFileHandled, L""},
+        {L"", L"slash\uff0fname long.txt", kFileHandled, L""},
+        {L"", L"colon\uff1aname long.txt", kFileHandled, L""},
+        {L"", L"\u6587\u4ef6 long name.txt", kFileHandled, L""},
+        {L"", L"\U0001F600 smile long.txt", kFileHandled, L""},
+        {L"", std::wstring(255, L'L'), kFileHandled, L""},
+        {L"", L"\u00dcn\u00efc\u00f6d\u00e9 dir long", kDirectoryHandled, L""},
+        {L"", L"up\uff3c..\uff3c..\uff3coutside long folder", kDirectoryHandled, L""},
+        {L"", L"up\uff3c..\uff3c..", kDirectoryHandled, L""},
+        {L"\\\u00dcn\u00efc\u00f6d\u00e9 dir long", L"Inside Unicode Dir.txt", kFileHandled, L""},
+        {L"\\up\uff3c..\uff3c..\uff3coutside long folder", L"Inside Escaping Folder.txt", kFileHandled, L""},
+        {L"", L"tab\tname long.txt", kFileFailed, control},
+        {L"", L"line\nFile\tForged Name.txt\tFORGED.TXT\tC:\\ long.txt", kFileFailed, control},
+    };
+    auto key = [](const std::wstring& directory, const std::wstring& longName, int image, const std::wstring& reason) {
+        return directory + L"|" + longName + L"|" + std::to_wstring(image) + L"|" + reason;
+    };
+    std::vector<std::wstring> wanted;
+    for (const Row& r : expected) wanted.push_back(key(wideTree + r.below, r.longName, r.image, r.reason));
+    std::sort(wanted.begin(), wanted.end());
+    auto shown = [&](const MainDialog& window) {
+        const std::vector<WideRow> wide = WideListRows(window);
+        const std::vector<ListRow> rows = ListRows(window);
+        std::vector<std::wstring> keys;
+        for (std::size_t i = 0; i < wide.size() && i < rows.size(); ++i)
+            keys.push_back(key(wide[i].directory, wide[i].longName, rows[i].image, wide[i].reason));
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    CHECK(shown(dialog) == wanted);
 
     // The file holds exactly the names the status counts, and nothing forged.
     const std::string bytes = folder.ReadFile("names.bkp");
-    CHECK(bytes.find("File\t" + std::string(255, 'L') + "\t") != std::string::npos);
-    CHECK(bytes.find("File\tPlain Long Name.txt\t") != std::string::npos);
     CHECK(bytes.find("Forged") == std::string::npos);
     int entryLines = 0;
     for (std::size_t at = 0; (at = bytes.find('\n', at)) != std::string::npos; ++at)
         for (const char* kind : {"Dir\t", "File\t", "Dir8\t", "File8\t"})
             if (bytes.compare(at + 1, std::strlen(kind), kind) == 0) ++entryLines;
     CHECK(entryLines == 14);
+
+    // Loaded again, the file's entries show the same, without the refused two.
+    TestMainDialog loader;
+    REQUIRE(loader.Create());
+    loader.filesToOpen = {folder / "names.bkp"};
+    Command(loader, IDC_LOAD);
+    wanted.erase(std::remove_if(wanted.begin(), wanted.end(),
+                                [&](const std::wstring& k) { return k.find(control) != std::wstring::npos; }),
+                 wanted.end());
+    CHECK(shown(loader) == wanted);
 }

@@ -4,6 +4,7 @@
 #include <doctest.h>
 
 #include "main_window_fixture.h"
+#include "win/code_page.h"
 
 TEST_CASE("the About box opens from its menu item and from any system command 16 to 31") {
     TestMainDialog dialog;
@@ -31,12 +32,29 @@ TEST_CASE("the folder chooser's OK sets the directory field and member; Cancel c
     CHECK(dialog.chooserOpened == 1);
     CHECK(ItemText(dialog, IDC_DIRECTORY) == "d:\\typed");
 
-    dialog.chosenDirectories = {"C:\\users"};
+    dialog.chosenDirectories = {std::string("C:\\users")};
     Command(dialog, IDC_BROWSE);
     CHECK(dialog.chooserOpened == 2);
     CHECK(ItemText(dialog, IDC_DIRECTORY) == "C:\\users");
     // The member agrees at once, without a data exchange.
-    CHECK(dialog.DirectoryPath() == "C:\\users");
+    CHECK(dialog.DirectoryPath() == L"C:\\users");
+}
+
+TEST_CASE("a folder the chooser gives whose path the code page cannot hold goes into the field exactly, and the chooser opens on it again") {
+    TempFolder folder;
+    const std::wstring chosen =
+        std::wstring(folder.Path().begin(), folder.Path().end()) + L"\\\u0141\u00f3d\u017a \u4e2d\u6587 \u10e5\u10d0";
+    REQUIRE(CreateDirectoryW(chosen.c_str(), nullptr));
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    dialog.chosenDirectories = {chosen};
+    Command(dialog, IDC_BROWSE);
+    CHECK(WideItemText(dialog, IDC_DIRECTORY) == chosen);
+    CHECK(dialog.DirectoryPath() == chosen);
+    Command(dialog, IDC_BROWSE);  // cancelled
+    REQUIRE(dialog.chooserStarts.size() == 2);
+    CHECK(dialog.chooserStarts[1] == chosen);
+    CHECK(ChooserStartPath(chosen + L"\\") == chosen + L"\\");
 }
 
 TEST_CASE("the folder chooser opens on the directory in the field when it exists, else on drive C:") {
@@ -63,6 +81,6 @@ TEST_CASE("the folder chooser opens on the directory in the field when it exists
         SetDirectory(dialog, c.field);
         Command(dialog, IDC_BROWSE);
         REQUIRE(dialog.chooserStarts.size() == 1);
-        CHECK(lstrcmpiA(dialog.chooserStarts[0].c_str(), c.start.c_str()) == 0);
+        CHECK(lstrcmpiA(win::ToShownAnsi(dialog.chooserStarts[0]).c_str(), c.start.c_str()) == 0);
     }
 }

@@ -25,7 +25,7 @@ protected:
 
 class HelpRecordingChooser : public DirectoryChooser {
 public:
-    HelpRecordingChooser() : DirectoryChooser("c:\\", "") {}
+    HelpRecordingChooser() : DirectoryChooser(L"c:\\", L"") {}
     std::vector<HWND> helpOwners;
 
 protected:

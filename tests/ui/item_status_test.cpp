@@ -19,21 +19,34 @@ TEST_CASE("the bottom label's item text: a path, a directory and name, or a load
     CHECK_FALSE(status.IsPending());
     status.Set(true, "c:\\a\\Long File.txt");
     CHECK(status.IsPending());
-    CHECK(status.Take() == "Файл: 'c:\\a\\Long File.txt'");
+    CHECK(status.Take() == L"Файл: 'c:\\a\\Long File.txt'");
     CHECK_FALSE(status.IsPending());
     status.Set(false, "c:\\a", "Long Folder");
-    CHECK(status.Take() == "Каталог: 'c:\\a\\Long Folder'");
+    CHECK(status.Take() == L"Каталог: 'c:\\a\\Long Folder'");
     status.SetEntry(true, engine, 0);
-    CHECK(status.Take() == "Файл: 'Long File.txt'");
+    CHECK(status.Take() == L"Файл: 'Long File.txt'");
     status.SetEntry(false, engine, 0);
-    CHECK(status.Take() == "Каталог: 'Long Folder'");
+    CHECK(status.Take() == L"Каталог: 'Long Folder'");
     status.Set(true, "c:\\b");  // a path after an entry: no name of the entry left in it
-    CHECK(status.Take() == "Файл: 'c:\\b'");
+    CHECK(status.Take() == L"Файл: 'c:\\b'");
 
+    SUBCASE("names the code page lacks show exactly, from an entry kept in UTF-8 or a path in UTF-8") {
+        folder.MakeFile("utf8.bkp", u8"Info\t\t\t\nFile8\tŁódź 中文 😀.txt\tLODZ~1.TXT\tc:\\Қала\n");
+        engine.SetBackupPath(folder / "utf8.bkp");
+        engine.Load();
+        const std::wstring entryText = L"Файл: 'Łódź 中文 😀.txt'";
+        const std::wstring joinedText = L"Каталог: 'c:\\Қала\\ქართული'";
+        status.SetEntry(true, engine, 0);
+        CHECK(status.Take() == entryText);
+        status.Set(false, u8"c:\\Қала", u8"ქართული", fs::kUtf8CodePage);
+        CHECK(status.Take() == joinedText);
+        status.Set(false, "c:\\Отчёты");  // the code page's bytes again
+        CHECK(status.Take() == L"Каталог: 'c:\\Отчёты'");
+    }
     SUBCASE("an entry that has left the model names nothing") {
         status.SetEntry(true, engine, 0);
         engine.Reset();
-        CHECK(status.Take() == "Файл: ''");
+        CHECK(status.Take() == L"Файл: ''");
     }
     SUBCASE("dropped, nothing is pending") {
         status.SetEntry(true, engine, 0);

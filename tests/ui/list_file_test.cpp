@@ -106,6 +106,23 @@ TEST_CASE("the saved list holds every row in the list's order after a sort, in U
     }
 }
 
+TEST_CASE("names kept in UTF-8 are saved in the list as they are, beside the code page's own") {
+    TempFolder folder;
+    // Apart: a narrow literal joined to a UTF-8 one would be UTF-8 too.
+    const std::string utf8Line = u8"File8\tŁódź 中文 😀.txt\tLODZ~1.TXT\tc:\\Data\\ქართული\n";
+    folder.MakeFile("list.bkp", "Info\t\t\t\nInfo\tRoot\tc:\\Data\t\n" + utf8Line + "Dir\tОтчёты\tOTCH~1\tc:\\Data\n");
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    dialog.filesToOpen = {folder / "list.bkp"};
+    Command(dialog, IDC_LOAD);
+    const std::wstring path = Wide(folder.Path()) + L"\\list.txt";
+    dialog.listFiles = {path};
+    Command(dialog, IDM_SAVE_LIST);
+    const std::string rows = u8"OTCH~1\tОтчёты\tc:\\Data\t\r\n"
+                             u8"LODZ~1.TXT\tŁódź 中文 😀.txt\tc:\\Data\\ქართული\t\r\n";
+    CHECK(ReadWide(path) == kHeader + rows);
+}
+
 TEST_CASE("the list is not saved while a command runs") {
     TempFolder folder;
     MakeSampleTree(folder);

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "win/code_page.h"
+
 
 FileAnswer::FileAnswer(const std::string& ansi) : path(ansi.size(), L'\0') {
     path.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
@@ -38,6 +40,20 @@ std::vector<ListRow> ListRows(const MainDialog& dialog) {
         rows.push_back(
             {list.ItemText(i, 0), list.ItemText(i, 1), list.ItemText(i, 2), list.ItemImage(i), list.ItemText(i, 3)});
     return rows;
+}
+
+std::vector<WideRow> WideListRows(const MainDialog& dialog) {
+    win::ListView list;
+    list.Attach(GetDlgItem(dialog.Handle(), IDC_RESULT_LIST));
+    std::vector<WideRow> rows;
+    for (int i = 0; i < list.ItemCount(); ++i)
+        rows.push_back({list.WideItemText(i, 0), list.WideItemText(i, 1), list.WideItemText(i, 2),
+                        list.WideItemText(i, 3)});
+    return rows;
+}
+
+std::wstring WideItemText(const MainDialog& dialog, int id) {
+    return win::WideText(GetDlgItem(dialog.Handle(), id));
 }
 
 void ClickHeader(const MainDialog& dialog, int column) {

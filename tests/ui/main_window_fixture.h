@@ -20,7 +20,8 @@ struct ShownMessage {
     std::string statusText;  // the "Статус" label while the box was open
 };
 
-// A path a file dialog answers with: in the code page, or any wide path.
+// A path a file dialog or the folder chooser answers with: in the code
+// page, or any wide path.
 struct FileAnswer {
     std::wstring path;
     FileAnswer(const std::string& ansi);  // NOLINT: a path in the code page
@@ -36,8 +37,8 @@ public:
     std::map<int, SHORT> keys;
     int commandDuringMessages = 0;  // sent to the window while a box is open
     int aboutOpened = 0, helpOpened = 0, chooserOpened = 0;
-    std::deque<std::string> chosenDirectories;  // answers of the chooser; empty: cancelled
-    std::vector<std::string> chooserStarts;     // where each opening of the chooser began
+    std::deque<FileAnswer> chosenDirectories;  // answers of the chooser; empty: cancelled
+    std::vector<std::wstring> chooserStarts;   // where each opening of the chooser began
 
     // The spoil chord: Ctrl, Shift and Alt down (0xFF81, as GetKeyState
     // reports a held key), Caps Lock toggled on.
@@ -68,11 +69,11 @@ protected:
     }
     void OpenAboutBox() override { ++aboutOpened; }
     void OpenHelp() override { ++helpOpened; }
-    bool ChooseDirectory(const std::string& start, std::string& chosen) override {
+    bool ChooseDirectory(const std::wstring& start, std::wstring& chosen) override {
         ++chooserOpened;
         chooserStarts.push_back(start);
         if (chosenDirectories.empty()) return false;
-        chosen = chosenDirectories.front();
+        chosen = chosenDirectories.front().path;
         chosenDirectories.pop_front();
         return true;
     }
@@ -113,6 +114,16 @@ struct ListRow {
     }
 };
 std::vector<ListRow> ListRows(const MainDialog& dialog);
+// The same read wide: the list's texts exactly, whatever the code page holds.
+struct WideRow {
+    std::wstring shortName, longName, directory, reason;
+    bool operator==(const WideRow& other) const {
+        return shortName == other.shortName && longName == other.longName && directory == other.directory &&
+               reason == other.reason;
+    }
+};
+std::vector<WideRow> WideListRows(const MainDialog& dialog);
+std::wstring WideItemText(const MainDialog& dialog, int id);
 // A click on a column's header, as the mouse makes it; and the header's arrow.
 void ClickHeader(const MainDialog& dialog, int column);
 win::SortMark SortMarkOf(const MainDialog& dialog, int column);

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -74,23 +76,82 @@ TEST_CASE("a row whose entry has left the model shows nothing, and no request re
     CHECK(list.ColumnText(list.Row(1), 1) == "Long Name.txt");
     CHECK(list.ColumnText(list.Row(0), 1).empty());
 
-    char text[64] = "untouched";
-    NMLVDISPINFOA request{};
+    wchar_t text[64] = L"untouched";
+    NMLVDISPINFOW request{};
     request.item.mask = LVIF_TEXT | LVIF_IMAGE;
     request.item.pszText = text;
-    request.item.cchTextMax = sizeof text;
+    request.item.cchTextMax = static_cast<int>(std::size(text));
     request.item.iItem = 2;  // past the rows
     request.item.iImage = -7;
     list.AnswerDisplayInfo(request);
-    CHECK(std::string(text) == "untouched");
+    CHECK(std::wstring(text) == L"untouched");
     CHECK(request.item.iImage == -7);
 
     model.engine.Reset();
     request.item.iItem = 1;
     request.item.iSubItem = 1;
     list.AnswerDisplayInfo(request);
-    CHECK(std::string(text).empty());
+    CHECK(std::wstring(text).empty());
     CHECK(request.item.iImage == kFileHandled);
+}
+
+TEST_CASE("a cell shows its entry's own text: UTF-8 entries exactly, ANSI ones as the code page has them, cut to the room asked for") {
+    // Apart: a narrow literal joined to a UTF-8 one would be UTF-8 too.
+    const std::string utf8Line = u8"File8\tŁódź 😀.txt\tŁÓDŹ~1.TXT\tc:\\中文\n";
+    LoadedModel model(utf8Line + "File\tОтчёт.txt\tOTCH~1.TXT\tc:\\Данные\n");
+    ResultList list;
+    list.ShowEntriesOf(model.engine);
+    list.AddRow(true, 0, false);
+    list.AddRow(true, 1, false);
+    struct Case {
+        int row, column, room;
+        const wchar_t* shown;
+    } cases[] = {
+        {1, 1, 64, L"Łódź 😀.txt"}, {1, 0, 64, L"ŁÓDŹ~1.TXT"}, {1, 2, 64, L"c:\\中文"},
+        {0, 1, 64, L"Отчёт.txt"},   {0, 2, 64, L"c:\\Данные"},
+        {1, 1, 5, L"Łódź"},          // cut to the room, ended by its NUL
+        {0, 1, 3, L"От"},            {1, 1, 1, L""},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.row);
+        CAPTURE(c.column);
+        CAPTURE(c.room);
+        wchar_t text[64];
+        std::fill(std::begin(text), std::end(text), L'#');
+        NMLVDISPINFOW request{};
+        request.item.mask = LVIF_TEXT;
+        request.item.pszText = text;
+        request.item.cchTextMax = c.room;
+        request.item.iItem = c.row;
+        request.item.iSubItem = c.column;
+        list.AnswerDisplayInfo(request);
+        CHECK(std::wstring(text) == c.shown);
+        CHECK(list.WideColumnText(list.Row(c.row), c.column).compare(0, std::wcslen(c.shown), c.shown) == 0);
+    }
+}
+
+TEST_CASE("sort keys of UTF-8 and ANSI texts order them as lstrcmpW orders what they show") {
+    // The same bytes read as UTF-8 and as the code page are other texts:
+    // D0 B0 is "а" in UTF-8 and "Р°" in Windows-1251.
+    struct Text {
+        std::string bytes;
+        unsigned codePage;
+        std::wstring shown;
+    };
+    const std::vector<Text> texts = {
+        {u8"а", CP_UTF8, L"а"},         {"\xD0\xB0", CP_ACP, L"Р°"},    {u8"Łódź", CP_UTF8, L"Łódź"},
+        {"Lodz", CP_ACP, L"Lodz"},       {u8"Қала", CP_UTF8, L"Қала"},  {"Кала", CP_ACP, L"Кала"},
+        {u8"ქართული", CP_UTF8, L"ქართული"}, {u8"中文", CP_UTF8, L"中文"}, {u8"😀", CP_UTF8, L"😀"},
+        {"Ёлка", CP_ACP, L"Ёлка"},       {u8"ёлка", CP_UTF8, L"ёлка"},  {"", CP_ACP, L""},
+    };
+    SortKeys keys(texts.size(), 64);
+    for (const Text& text : texts) keys.Add(text.bytes, text.codePage);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = 0; j < texts.size(); ++j) {
+            CAPTURE(i);
+            CAPTURE(j);
+            CHECK(Sign(keys.Compare(i, j)) == Sign(lstrcmpW(texts[i].shown.c_str(), texts[j].shown.c_str())));
+        }
 }
 
 TEST_CASE("sort keys order texts exactly as lstrcmpA does") {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "main_window_fixture.h"
+#include "win/code_page.h"
 #include "program_texts.h"
 
 TEST_CASE("a save records the tree, shows its rows newest first and keeps the file open") {
@@ -77,7 +78,7 @@ TEST_CASE("a save removes only one trailing backslash from the field, and hands 
     SetDirectory(dialog, (folder / "tree") + "\\\\");
     dialog.filesToSave = {folder / "twice.bkp"};
     Command(dialog, IDC_SAVE);
-    CHECK(dialog.DirectoryPath() == (folder / "tree") + "\\");
+    CHECK(win::ToShownAnsi(dialog.DirectoryPath()) == (folder / "tree") + "\\");
     // The engine is handed the full path of that directory, which ends with no separator.
     CHECK(dialog.Engine().GetRootDir() == folder / "tree");
     CHECK(ItemText(dialog, IDC_DIRECTORY) == (folder / "tree") + "\\\\");

@@ -102,7 +102,7 @@ TEST_CASE("a moved tree: Restore asks where it is now and restores it there") {
     CHECK(dialog.MessageTexts() == std::vector<std::string>{RootQuestion(tree.saved), kConfirmRestore, kRestored});
     CHECK(dialog.messages[0].type == (MB_YESNO | MB_ICONQUESTION));
     // The chooser opens at the nearest folder of the root that is still there.
-    CHECK(dialog.chooserStarts == std::vector<std::string>{tree.folder.Path()});
+    CHECK(dialog.chooserStarts == std::vector<std::wstring>{win::FromCodePage(tree.folder.Path(), CP_ACP)});
     CHECK(NamesIn(moved) == tree.intact);
     CHECK_FALSE(tree.folder.Exists("tree"));
     CHECK(ListRows(dialog).empty());
@@ -200,6 +200,28 @@ TEST_CASE("a root that is gone: No, or no folder chosen, renames nothing") {
     }
 }
 
+TEST_CASE("a tree moved into a folder whose path the code page cannot hold is restored there, and the bottom line names it exactly") {
+    SpoiledTree tree;
+    const std::wstring name = L"\u0141\u00f3d\u017a \u4e2d\u6587 \u043a\u043e\u043f\u0438\u044f";
+    const std::wstring moved = win::FromCodePage(tree.folder.Path(), CP_ACP) + L"\\" + name;
+    REQUIRE(MoveFileW(win::FromCodePage(tree.saved, CP_ACP).c_str(), moved.c_str()));
+    TestMainDialog dialog;
+    REQUIRE(dialog.Create());
+    dialog.filesToOpen = {tree.backup};
+    dialog.chosenDirectories = {moved};
+    Command(dialog, IDC_RESTORE);
+    CHECK(dialog.MessageTexts() == std::vector<std::string>{RootQuestion(tree.saved), kConfirmRestore, kRestored});
+    CHECK(dialog.Engine().GetTargetDir() == moved);
+    for (const wchar_t* item : {L"\\Long Folder Name", L"\\Long Folder Name\\Another Long File.txt",
+                                L"\\\u041e\u0442\u0447\u0451\u0442 \u0437\u0430 \u0433\u043e\u0434.txt"})
+        CHECK(GetFileAttributesW((moved + item).c_str()) != INVALID_FILE_ATTRIBUTES);
+    const std::wstring line = WideItemText(dialog, IDC_STATUS_LINE);
+    const std::wstring before = win::FromCodePage(kAllRestoredIn, CP_ACP), after = L"\\" + name + L"'";
+    CHECK(line.compare(0, before.size(), before) == 0);
+    CHECK(line.size() > after.size());
+    CHECK(line.compare(line.size() - after.size(), after.size(), after) == 0);
+}
+
 TEST_CASE("\"Восстановить в каталог...\" restores a copy while the original stays as it is") {
     SpoiledTree tree;
     const std::string copy = tree.folder / "copied tree";
@@ -214,7 +236,7 @@ TEST_CASE("\"Восстановить в каталог...\" restores a copy whi
         CHECK(dialog.openAsked == 1);
         CHECK(dialog.MessageTexts() == std::vector<std::string>{kConfirmRestore, kRestored});
         // The root is there: the chooser opens on it.
-        CHECK(dialog.chooserStarts == std::vector<std::string>{tree.saved});
+        CHECK(dialog.chooserStarts == std::vector<std::wstring>{win::FromCodePage(tree.saved, CP_ACP)});
         CHECK(NamesIn(copy) == tree.intact);
         CHECK(NamesIn(tree.saved) == tree.spoiled);
         CheckFolderLine(dialog, kAllRestoredIn, copy, "'");
@@ -242,7 +264,8 @@ TEST_CASE("\"Восстановить в каталог...\" restores a copy whi
         Command(dialog, IDM_RESTORE_INTO);
         CHECK(dialog.messages.empty());
         // The second opening starts at the folder chosen before.
-        CHECK(dialog.chooserStarts == std::vector<std::string>{tree.saved, copy});
+        CHECK(dialog.chooserStarts ==
+              std::vector<std::wstring>{win::FromCodePage(tree.saved, CP_ACP), win::FromCodePage(copy, CP_ACP)});
         CHECK(dialog.Engine().GetTargetDir() == win::FromCodePage(copy, CP_ACP));
         CHECK(NamesIn(copy) == tree.spoiled);
     }

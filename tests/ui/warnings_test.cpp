@@ -1,12 +1,13 @@
 // What the window refuses or warns about instead of reporting success: a
-// directory the code page cannot name, a file that is no backup file, a
-// backup file cut short.
+// file that is no backup file, a backup file cut short; and paths the code
+// page cannot name, which are taken as they are, never as another folder.
 #include <doctest.h>
 
 #include "main_window_fixture.h"
 #include "program_texts.h"
+#include "win/window.h"
 
-TEST_CASE("a directory whose name the code page cannot hold is refused before anything is written") {
+TEST_CASE("a directory whose name the code page cannot hold is handed to the engine exactly, never as the folder its ANSI text names") {
     TempFolder folder;
     const std::wstring wideRoot = std::wstring(folder.Path().begin(), folder.Path().end()) + L"\\caf\u00e9 tree";
     REQUIRE(CreateDirectoryW(wideRoot.c_str(), nullptr));
@@ -17,11 +18,11 @@ TEST_CASE("a directory whose name the code page cannot hold is refused before an
     SetDlgItemTextW(dialog.Handle(), IDC_DIRECTORY, wideRoot.c_str());
     dialog.filesToSave = {folder / "names.bkp"};
     Command(dialog, IDC_SAVE);
-    REQUIRE(dialog.messages.size() == 1);
-    CHECK(dialog.messages[0].text.find("Windows-1251") != std::string::npos);
-    CHECK(dialog.saveAsked == 0);
-    CHECK_FALSE(folder.Exists("names.bkp"));
-    CHECK(TextOf(dialog.Handle()) == "Tolvaan");
+    CHECK(dialog.saveAsked == 1);
+    CHECK(dialog.Engine().GetRootDirWide() == wideRoot);
+    CHECK(dialog.DirectoryPath() == wideRoot);
+    CHECK(WideItemText(dialog, IDC_DIRECTORY) == wideRoot);
+    CHECK(folder.ReadFile("names.bkp").find("Some Long File Name.txt") == std::string::npos);
 }
 
 TEST_CASE("a relative directory is handed to the engine, and written, as a full path") {
@@ -130,30 +131,35 @@ TEST_CASE("a backup file cut short loads what it holds with a warning, and a res
     CHECK(restoring.MessageTexts() == std::vector<std::string>{warning, kConfirmRestore, kRestored});
 }
 
-TEST_CASE("a backup file whose path the code page cannot hold is refused, not best-fitted into another") {
+TEST_CASE("a backup file whose path the code page cannot hold is written and read at that path, not best-fitted into another") {
     TempFolder folder;
     MakeSampleTree(folder);
     const std::wstring wideFolder(folder.Path().begin(), folder.Path().end());
     const std::wstring cafe = wideFolder + L"\\caf\u00e9.bkp";
-    folder.MakeFile("cafe.bkp", "Info\t\t\t\nInfo\tRoot\tc:\\x\t\n");  // what the ANSI path would name
-    const std::string refused = "Путь файла восстановления содержит знаки, которых нет в кодовой странице "
-                                "Windows-1251, и может указывать на другой файл. Выберите файл, в пути которого "
-                                "их нет:\n'" + (folder / "caf?.bkp") + "'";
-    for (int command : {IDC_LOAD, IDC_SAVE, IDC_RESTORE}) {
+    const std::string decoy = "Info\t\t\t\nInfo\tRoot\tc:\\x\t\n";
+    folder.MakeFile("cafe.bkp", decoy);  // what the ANSI path would name
+    const std::wstring caption = L"Tolvaan - '" + cafe + L"'";
+    TestMainDialog saver;
+    REQUIRE(saver.Create());
+    SetDirectory(saver, folder / "tree");
+    saver.filesToSave = {cafe};
+    Command(saver, IDC_SAVE);
+    CHECK(saver.MessageTexts() == std::vector<std::string>{kConfirmSave, kSaved});
+    CHECK(GetFileAttributesW(cafe.c_str()) != INVALID_FILE_ATTRIBUTES);
+    CHECK(win::Window(saver.Handle()).ExactText() == caption);
+    CHECK(saver.Engine().GetBackupPathWide() == cafe);
+
+    for (int command : {IDC_LOAD, IDC_RESTORE}) {
         CAPTURE(command);
         TestMainDialog dialog;
         REQUIRE(dialog.Create());
-        SetDirectory(dialog, folder / "tree");
         dialog.filesToOpen = {cafe};
-        dialog.filesToSave = {cafe};
         Command(dialog, command);
-        CHECK(dialog.MessageTexts() == std::vector<std::string>{refused});
-        CHECK(TextOf(dialog.Handle()) == "Tolvaan");
-        CHECK(dialog.Engine().GetDirCount() + dialog.Engine().GetFileCount() == 0);
-        CHECK(GetFileAttributesW(cafe.c_str()) == INVALID_FILE_ATTRIBUTES);
-        CHECK(folder.ReadFile("cafe.bkp") == "Info\t\t\t\nInfo\tRoot\tc:\\x\t\n");
-        CHECK_FALSE(folder.Exists("cafe.bkp.bak"));
+        CHECK(dialog.Engine().GetDirCount() + dialog.Engine().GetFileCount() == 3);
+        CHECK(win::Window(dialog.Handle()).ExactText() == caption);
     }
+    CHECK(folder.ReadFile("cafe.bkp") == decoy);
+    CHECK_FALSE(folder.Exists("cafe.bkp.bak"));
 }
 
 TEST_CASE("a save that cannot write its file says so in the window's own box") {
