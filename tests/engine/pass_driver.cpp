@@ -1,8 +1,14 @@
 // Runs one job of the engine for a script that kills it part-way:
-//   pass_driver save ROOT FILE | spoil FILE | restore FILE
-// A spoil prints "renaming" before its first rename; every job prints how
-// many renames failed, and exits 0 when none did.
+//   pass_driver save ROOT FILE | spoil FILE [REPORTS WAIT] | restore FILE
+// A spoil or restore prints "renaming" before its first rename; every job
+// prints how many renames failed, and exits 0 when none did. With REPORTS,
+// a spoil prints "reported REPORTS" once that many entries are reported,
+// goes on, and waits to be killed WAIT reports later: a kill sent when the
+// line arrives falls inside the spoil, however busy the machine is.
+#include <windows.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -13,6 +19,9 @@ namespace {
 class Counter : public NameBackupOwner {
 public:
     int failed = 0;
+    long reported = 0;
+    long announceAt = 0;  // none when 0
+    long waitAfter = 0;
     void OnScanStarted() override {}
     void OnDirectoryScanned(const std::string&, const std::string&, const std::string&, const std::string&,
                             bool) override {}
@@ -26,9 +35,18 @@ public:
     }
     void OnRenameResult(const std::string& longName, const std::string&, const std::string& directory, bool ok,
                         bool) override {
-        if (ok) return;
-        ++failed;
-        std::printf("failed: %s\\%s\n", directory.c_str(), longName.c_str());
+        ++reported;
+        if (!ok) {
+            ++failed;
+            std::printf("failed: %s\\%s\n", directory.c_str(), longName.c_str());
+        }
+        if (announceAt == 0) return;
+        if (reported == announceAt) {
+            std::printf("reported %ld\n", reported);
+            std::fflush(stdout);
+        }
+        if (reported == announceAt + waitAfter)
+            for (;;) Sleep(1000);
     }
 };
 
@@ -36,13 +54,18 @@ public:
 
 int main(int argc, char** argv) {
     const bool save = argc == 4 && !std::strcmp(argv[1], "save");
-    const bool rename = argc == 3 && (!std::strcmp(argv[1], "spoil") || !std::strcmp(argv[1], "restore"));
-    if (!save && !rename) {
-        std::fprintf(stderr, "usage: pass_driver save ROOT FILE | spoil FILE | restore FILE\n");
+    const bool spoil = (argc == 3 || argc == 5) && !std::strcmp(argv[1], "spoil");
+    const bool restore = argc == 3 && !std::strcmp(argv[1], "restore");
+    if (!save && !spoil && !restore) {
+        std::fprintf(stderr, "usage: pass_driver save ROOT FILE | spoil FILE [REPORTS WAIT] | restore FILE\n");
         return 2;
     }
     NameBackup engine;
     Counter counter;
+    if (argc == 5 && spoil) {
+        counter.announceAt = std::strtol(argv[3], nullptr, 10);
+        counter.waitAfter = std::strtol(argv[4], nullptr, 10);
+    }
     engine.SetOwner(&counter);
     if (save) {
         engine.SetRootDir(argv[2]);
@@ -53,7 +76,7 @@ int main(int argc, char** argv) {
     }
     engine.SetBackupPath(argv[2]);
     engine.Load();
-    if (!std::strcmp(argv[1], "spoil"))
+    if (spoil)
         engine.Spoil();
     else
         engine.Restore();

@@ -195,17 +195,19 @@ TEST_CASE_FIXTURE(ObservedEngine, "the previous file is kept as .bak, but never 
     Save(tree.Path(), file, true);
     CHECK(engine.GetKeptCopyPath() == file + ".bak");
     CHECK(ReadFile(file + ".bak") == good);
+    // Its time stamp may be a second later than the first one's.
+    const std::string second = ReadFile(file);
 
     // The names are lost: the next save records nothing...
     Load(file);
     engine.Spoil();
     Save(tree.Path(), file, true);
     CHECK(engine.GetFileCount() == 0);
-    CHECK(ReadFile(file + ".bak") == good);
+    CHECK(ReadFile(file + ".bak") == second);
     // ...and the one after that must not replace the good copy with it.
     Save(tree.Path(), file, true);
     CHECK(engine.GetKeptCopyPath().empty());
-    CHECK(ReadFile(file + ".bak") == good);
+    CHECK(ReadFile(file + ".bak") == second);
     CHECK(NamesBeside(file).newTemporary == "<missing>");
     CHECK(NamesBeside(file).keptTemporary == "<missing>");
     Load(file + ".bak");

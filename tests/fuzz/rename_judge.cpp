@@ -154,6 +154,15 @@ std::vector<RenameJudge::NetChange> RenameJudge::ChangesSince(std::size_t first)
         change->toParent = rename.toParent;
         change->toName = rename.toName;
     }
+    // An item back where it was did not change. A failed attempt is reported
+    // only in the retry sweep, after other entries: what it did and undid
+    // (a put-back, a name the platform gave back) shows in the log before
+    // their reports.
+    changes.erase(std::remove_if(changes.begin(), changes.end(),
+                                 [](const NetChange& change) {
+                                     return change.toParent == change.fromParent && change.toName == change.fromName;
+                                 }),
+                  changes.end());
     return changes;
 }
 
@@ -241,7 +250,6 @@ void RenameJudge::OnRenameResult(const std::string& longName, const std::string&
 void RenameJudge::JudgeFailed(const RenameOutcome& outcome, std::size_t firstRename) const {
     for (const NetChange& change : ChangesSince(firstRename)) {
         Require(change.toParent == change.fromParent, "a failed entry moved an item to another directory");
-        if (change.toName == change.fromName) continue;
         std::wstring left;
         memory_disk::ToWide(fs::kAnsiCodePage, outcome.temporaryName, left);
         Require(!outcome.temporaryName.empty() && change.toName == left, "a failed entry left an item renamed");
