@@ -12,12 +12,7 @@ namespace {
 const std::string kHeader = u8"\xEF\xBB\xBF" u8"Короткое имя\tПолное имя\tПуть\tПричина\t"
                             u8"(управляющие символы записаны как \\t, \\n и \\xNN)\r\n";
 
-std::wstring Wide(const std::string& ansi) {
-    std::wstring wide(ansi.size(), L'\0');
-    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
-                                                             &wide[0], static_cast<int>(wide.size()))));
-    return wide;
-}
+std::wstring Wide(const std::string& ansi) { return win::FromCodePage(ansi, CP_ACP); }
 
 std::string ReadWide(const std::wstring& path) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
