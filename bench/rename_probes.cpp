@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <set>
 
 #include "bench/timing.h"
 
@@ -49,6 +50,26 @@ void FindName(const std::wstring& path) {
     WIN32_FIND_DATAW data;
     HANDLE find = FindFirstFileExW(path.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
     if (find != INVALID_HANDLE_VALUE) FindClose(find);
+}
+
+// The whole listing of a directory, read as a pass reads it: in blocks of
+// 64 KiB, with each item's id and short name.
+void ListDirectory(const std::wstring& dir, std::vector<char>& block) {
+    HANDLE handle = CreateFileW(dir.c_str(), FILE_LIST_DIRECTORY | SYNCHRONIZE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return;
+    for (auto kind = FileIdBothDirectoryRestartInfo;
+         GetFileInformationByHandleEx(handle, kind, block.data(), static_cast<DWORD>(block.size()));
+         kind = FileIdBothDirectoryInfo) {
+    }
+    CloseHandle(handle);
+}
+
+std::vector<std::wstring> DirectoriesOf(const std::vector<std::wstring>& files) {
+    std::set<std::wstring> directories;
+    for (const std::wstring& file : files) directories.insert(file.substr(0, file.rfind(L'\\')));
+    return {directories.begin(), directories.end()};
 }
 
 std::wstring Away(const std::wstring& path, const wchar_t* suffix) { return path + suffix; }
@@ -98,6 +119,11 @@ void ProbeRenameChecks(const std::vector<std::wstring>& files) {
     };
     std::printf("per rename of %zu files, medians of %d runs in turns:\n", files.size(), kRuns);
     std::vector<std::vector<double>> times(std::size(variants));
+    // A pass lists each directory once and finds every entry of it there:
+    // the listings, shared out over the files, are a cost of the checks too.
+    const std::vector<std::wstring> directories = DirectoriesOf(files);
+    std::vector<char> block(64 * 1024);
+    std::vector<double> listings;
     for (int run = 0; run < kRuns; ++run) {
         for (std::size_t v = 0; v < std::size(variants); ++v) {
             times[v].push_back(Seconds([&] {
@@ -105,6 +131,9 @@ void ProbeRenameChecks(const std::vector<std::wstring>& files) {
                 for (const std::wstring& file : files) variants[v].rename(Away(file, L".away"), file);
             }));
         }
+        listings.push_back(Seconds([&] {
+            for (const std::wstring& dir : directories) ListDirectory(dir, block);
+        }));
     }
     // Each against the bare loop of as many renames.
     const double bare[] = {0, Median(times[0]), Median(times[5])};
@@ -113,6 +142,12 @@ void ProbeRenameChecks(const std::vector<std::wstring>& files) {
         std::printf("  %-52s %8.1f us/item  %5.2fx bare\n", variants[v].name, seconds * 1e6 / (2.0 * files.size()),
                     seconds / bare[variants[v].renames]);
     }
+    // Each file is renamed twice in a turn of the bare loop; the listings
+    // once, as one pass lists them.
+    const double listing = Median(listings) / files.size();
+    std::printf("  %-52s %8.1f us/item  %5.2fx bare  (%zu directories)\n",
+                "a listing of each file's directory, shared out", listing * 1e6,
+                listing / (bare[1] / (2.0 * files.size())), directories.size());
     std::fflush(stdout);
 }
 
