@@ -70,7 +70,7 @@ compared() {
     shift 2
     python3 "$oracle_py" "$@" >"$out/$name.txt" || true
     local found
-    found=$(sed -n 's/^[a-z]* mismatches: //p' "$out/$name.txt" | head -1)
+    found=$(sed -n 's/^[a-z]* mismatches: //p' "$out/$name.txt" | sed -n 1p)
     printf -v "$counter" '%d' $((${!counter} + ${found:-1}))
 }
 
@@ -121,7 +121,7 @@ seconds=$(($(date +%s) - started))
 
 # "key: value" lines of the report and of the comparison.
 report="$out/report.txt"
-value() { sed -n "s/^$1: //p" "${2:-$report}" | head -1; }
+value() { sed -n "s/^$1: //p" "${2:-$report}" | sed -n 1p; }
 # "spoil file Renamed: 12" lines of one kind as "file Renamed 12, ...".
 joined() {
     local list

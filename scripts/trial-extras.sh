@@ -44,7 +44,9 @@ extras_in() {
 case "$action" in
 make)
     extras_in "$sandbox/tree"
-    first=$(find "$sandbox/tree" -mindepth 1 -maxdepth 1 -type d ! -name 'Extra *' ! -name 'extra *' | sort | head -1)
+    # sed reads to the end: head would leave sort writing into a closed pipe,
+    # and pipefail would end the trial on a tree of many folders.
+    first=$(find "$sandbox/tree" -mindepth 1 -maxdepth 1 -type d ! -name 'Extra *' ! -name 'extra *' | sort | sed -n 1p)
     [[ -z "$first" ]] || extras_in "$first"
     ln -sfn "$sandbox/q-drive" "$drive"
     ;;
