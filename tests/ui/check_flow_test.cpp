@@ -25,9 +25,7 @@ struct SpoiledTree {
         const std::string gone = folder.ShortNameOf("tree\\Отчёт за год.txt");
         TestMainDialog dialog;
         REQUIRE(dialog.Create());
-        SetDirectory(dialog, folder / "tree");
-        dialog.filesToSave = {backup};
-        Command(dialog, IDC_SAVE);
+        SaveThroughWindow(dialog, folder / "tree", backup);
         dialog.HoldSpoilChord();
         Command(dialog, IDC_RESTORE);
         REQUIRE(DeleteFileA((folder / ("tree\\" + gone)).c_str()));
@@ -80,9 +78,7 @@ TEST_CASE("what a save could not record is listed after it, with the reason, and
     REQUIRE(MakeWideFile(wide));
     TestMainDialog dialog;
     REQUIRE(dialog.Create());
-    SetDirectory(dialog, folder / "tree");
-    dialog.filesToSave = {folder / "names.bkp"};
-    Command(dialog, IDC_SAVE);
+    SaveThroughWindow(dialog, folder / "tree", folder / "names.bkp");
     CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Сохранено 1 каталогов и 2 файлов, не сохранено 1");
     std::vector<ListRow> rows = ListRows(dialog);
     REQUIRE(rows.size() == 4);
@@ -102,9 +98,7 @@ TEST_CASE("a name the code page cannot hold is saved exactly, shown exactly, and
     REQUIRE(MakeWideFile(wideTree + L"\\" + name));
     TestMainDialog dialog;
     REQUIRE(dialog.Create());
-    SetDirectory(dialog, folder / "tree");
-    dialog.filesToSave = {folder / "names.bkp"};
-    Command(dialog, IDC_SAVE);
+    SaveThroughWindow(dialog, folder / "tree", folder / "names.bkp");
     CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Сохранено 1 каталогов и 3 файлов");
     const std::vector<WideRow> rows = WideListRows(dialog);
     REQUIRE(rows.size() == 4);
@@ -121,9 +115,7 @@ TEST_CASE("a save of names the code page cannot hold shows every one exactly; na
     TempFolder folder;
     TestMainDialog dialog;
     REQUIRE(dialog.Create());
-    SetDirectory(dialog, tree);
-    dialog.filesToSave = {folder / "names.bkp"};
-    Command(dialog, IDC_SAVE);
+    SaveThroughWindow(dialog, tree, folder / "names.bkp");
     const std::vector<support::NamesTreeEntry> entries = support::NamesTreeEntries();
     const std::vector<std::string> controlNames = support::NamesTreeControlNames();
     CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Сохранено " + std::to_string(support::NamesTreeCount(false)) +

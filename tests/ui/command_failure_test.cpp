@@ -109,9 +109,7 @@ TEST_CASE("a file dialog that fails is said so, and the next Load and Save run")
         dialog.messages.clear();
         Command(dialog, IDC_LOAD);  // cancelled
         CHECK(dialog.openAsked == 1);
-        SetDirectory(dialog, folder / "tree");
-        dialog.filesToSave = {folder / "names.bkp"};
-        Command(dialog, IDC_SAVE);
+        SaveThroughWindow(dialog, folder / "tree", folder / "names.bkp");
         CHECK(dialog.MessageTexts() == std::vector<std::string>{kConfirmSave, kSaved});
         CHECK(EntryLines(folder.ReadFile("names.bkp")) == 3);
     }
@@ -124,9 +122,7 @@ TEST_CASE("a command that fails in the middle leaves the window as the files on 
     {
         TestMainDialog saver;
         REQUIRE(saver.Create());
-        SetDirectory(saver, folder / "tree");
-        saver.filesToSave = {backup};
-        Command(saver, IDC_SAVE);
+        SaveThroughWindow(saver, folder / "tree", backup);
         REQUIRE(EntryLines(folder.ReadFile("names.bkp")) == 3);
     }
     const std::string openCaption = "Tolvaan - '" + backup + "'";

@@ -226,9 +226,7 @@ TEST_CASE("after a save and after a load the rows are the engine's entries, newe
     folder.MakeFile("tree\\Second Long Folder\\Квартальный отчёт.doc");
     TestMainDialog saver;
     REQUIRE(saver.Create());
-    SetDirectory(saver, folder / "tree");
-    saver.filesToSave = {folder / "names.bkp"};
-    Command(saver, IDC_SAVE);
+    SaveThroughWindow(saver, folder / "tree", folder / "names.bkp");
     const std::vector<ListRow> entries = FileEntries(folder.ReadFile("names.bkp"));
     REQUIRE(entries.size() == 5);
     CHECK(SameRows(ListRows(saver), NewestFirst(entries)));
@@ -247,9 +245,7 @@ TEST_CASE("no row outlives the model: a load and New empty the list before the m
     MakeSampleTree(folder);
     LoadWatchingDialog dialog;
     REQUIRE(dialog.Create());
-    SetDirectory(dialog, folder / "tree");
-    dialog.filesToSave = {folder / "names.bkp"};
-    Command(dialog, IDC_SAVE);
+    SaveThroughWindow(dialog, folder / "tree", folder / "names.bkp");
     REQUIRE(ListRows(dialog).size() == 3);
 
     const std::vector<ListRow> shorter = {{"ONLY~1.TXT", "Only One.txt", "c:\\Data", kFileHandled}};

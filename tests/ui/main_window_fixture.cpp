@@ -33,6 +33,12 @@ void SetDirectory(const MainDialog& dialog, const std::string& text) {
     SetDlgItemTextA(dialog.Handle(), IDC_DIRECTORY, text.c_str());
 }
 
+void SaveThroughWindow(RecordingMainDialog& dialog, const std::string& directory, const FileAnswer& file) {
+    SetDirectory(dialog, directory);
+    dialog.filesToSave = {file};
+    Command(dialog, IDC_SAVE);
+}
+
 std::vector<ListRow> ListRows(const MainDialog& dialog) {
     win::ListView list;
     list.Attach(GetDlgItem(dialog.Handle(), IDC_RESULT_LIST));

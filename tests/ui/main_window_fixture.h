@@ -103,6 +103,9 @@ bool IsItemEnabled(const MainDialog& dialog, int id);
 bool IsChecked(const MainDialog& dialog, int id);
 void Command(const MainDialog& dialog, int id);
 void SetDirectory(const MainDialog& dialog, const std::string& text);
+// The directory typed into its field, then Save, the file dialog answering
+// with `file`.
+void SaveThroughWindow(RecordingMainDialog& dialog, const std::string& directory, const FileAnswer& file);
 
 struct ListRow {
     std::string shortName, longName, directory;

@@ -16,9 +16,7 @@ struct SavedTree {
         MakeSampleTree(folder);
         TestMainDialog saver;
         REQUIRE(saver.Create());
-        SetDirectory(saver, root);
-        saver.filesToSave = {backup};
-        Command(saver, IDC_SAVE);
+        SaveThroughWindow(saver, root, backup);
         REQUIRE(folder.Exists("names.bkp"));
     }
     bool HasLongNames() const {

@@ -75,9 +75,7 @@ TEST_CASE("a save removes only one trailing backslash from the field, and hands 
     MakeSampleTree(folder);
     TestMainDialog dialog;
     REQUIRE(dialog.Create());
-    SetDirectory(dialog, (folder / "tree") + "\\\\");
-    dialog.filesToSave = {folder / "twice.bkp"};
-    Command(dialog, IDC_SAVE);
+    SaveThroughWindow(dialog, (folder / "tree") + "\\\\", folder / "twice.bkp");
     CHECK(win::ToShownAnsi(dialog.DirectoryPath()) == (folder / "tree") + "\\");
     // The engine is handed the full path of that directory, which ends with no separator.
     CHECK(dialog.Engine().GetRootDir() == folder / "tree");
@@ -146,9 +144,7 @@ TEST_CASE("a tree without long names saves no rows and two zeros") {
     folder.MakeFile("plain\\MiXed.Txt");
     TestMainDialog dialog;
     REQUIRE(dialog.Create());
-    SetDirectory(dialog, folder / "plain");
-    dialog.filesToSave = {folder / "plain.bkp"};
-    Command(dialog, IDC_SAVE);
+    SaveThroughWindow(dialog, folder / "plain", folder / "plain.bkp");
     CHECK(ListRows(dialog).empty());
     CHECK(ItemText(dialog, IDC_STATUS_TEXT) == "Сохранено 0 каталогов и 0 файлов");
     CHECK(dialog.MessageTexts().back() == kSaved);
@@ -161,9 +157,7 @@ TEST_CASE("a save never destroys the only record of the names: load, spoil, save
     {
         TestMainDialog dialog;
         REQUIRE(dialog.Create());
-        SetDirectory(dialog, folder / "tree");
-        dialog.filesToSave = {backup};
-        Command(dialog, IDC_SAVE);
+        SaveThroughWindow(dialog, folder / "tree", backup);
     }
     const std::string good = folder.ReadFile("Save.bkp");
     TestMainDialog dialog;

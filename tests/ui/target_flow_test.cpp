@@ -75,9 +75,7 @@ struct SpoiledTree {
         cyrillicAlias = folder.ShortNameOf("tree\\Отчёт за год.txt");
         TestMainDialog spoiler;
         REQUIRE(spoiler.Create());
-        SetDirectory(spoiler, saved);
-        spoiler.filesToSave = {backup};
-        Command(spoiler, IDC_SAVE);
+        SaveThroughWindow(spoiler, saved, backup);
         spoiler.HoldSpoilChord();
         Command(spoiler, IDC_RESTORE);
         spoiled = NamesIn(saved);
@@ -277,9 +275,7 @@ TEST_CASE("Save with a folder chosen for restores scans the directory field's fo
     const std::string saved = folder / "tree", copy = folder / "copied tree", backup = folder / "names.bkp";
     TestMainDialog dialog;
     REQUIRE(dialog.Create());
-    SetDirectory(dialog, saved);
-    dialog.filesToSave = {backup};
-    Command(dialog, IDC_SAVE);
+    SaveThroughWindow(dialog, saved, backup);
     REQUIRE(support::CopyTree(saved, copy));
     folder.MakeFile("tree\\Only At The Root.txt");
     folder.MakeFile("copied tree\\Only In The Copy.txt");

@@ -34,9 +34,7 @@ TEST_CASE("a relative directory is handed to the engine, and written, as a full 
     REQUIRE(SetCurrentDirectoryA((folder / "here").c_str()));
     TestMainDialog dialog;
     REQUIRE(dialog.Create());
-    SetDirectory(dialog, ".");
-    dialog.filesToSave = {folder / "names.bkp"};
-    Command(dialog, IDC_SAVE);
+    SaveThroughWindow(dialog, ".", folder / "names.bkp");
     SetCurrentDirectoryA(before);
     CHECK(dialog.Engine().GetRootDir() == folder / "here");
     CHECK(folder.ReadFile("names.bkp").find("Info\tRoot\t" + (folder / "here") + "\t\n") != std::string::npos);
@@ -105,9 +103,7 @@ TEST_CASE("a backup file cut short loads what it holds with a warning, and a res
     {
         TestMainDialog saving;
         REQUIRE(saving.Create());
-        SetDirectory(saving, folder / "tree");
-        saving.filesToSave = {backup};
-        Command(saving, IDC_SAVE);
+        SaveThroughWindow(saving, folder / "tree", backup);
     }
     // Cut in the middle of the last entry, as an interrupted copy leaves it.
     std::string bytes = folder.ReadFile("names.bkp");
@@ -141,9 +137,7 @@ TEST_CASE("a backup file whose path the code page cannot hold is written and rea
     const std::wstring caption = L"Tolvaan - '" + cafe + L"'";
     TestMainDialog saver;
     REQUIRE(saver.Create());
-    SetDirectory(saver, folder / "tree");
-    saver.filesToSave = {cafe};
-    Command(saver, IDC_SAVE);
+    SaveThroughWindow(saver, folder / "tree", cafe);
     CHECK(saver.MessageTexts() == std::vector<std::string>{kConfirmSave, kSaved});
     CHECK(GetFileAttributesW(cafe.c_str()) != INVALID_FILE_ATTRIBUTES);
     CHECK(win::Window(saver.Handle()).ExactText() == caption);
@@ -167,9 +161,7 @@ TEST_CASE("a save that cannot write its file says so in the window's own box") {
     MakeSampleTree(folder);
     TestMainDialog dialog;
     REQUIRE(dialog.Create());
-    SetDirectory(dialog, folder / "tree");
-    dialog.filesToSave = {folder / "names.bkp"};
-    Command(dialog, IDC_SAVE);
+    SaveThroughWindow(dialog, folder / "tree", folder / "names.bkp");
     const std::string saved = folder.ReadFile("names.bkp");
     const std::vector<ListRow> rows = ListRows(dialog);
     HANDLE held = CreateFileA((folder / "names.bkp").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);

@@ -140,9 +140,7 @@ TEST_CASE("a save of a tree of names outside the code page shows every item exac
     TempFolder folder;
     TestMainDialog dialog;
     REQUIRE(dialog.Create());
-    SetDirectory(dialog, tree);
-    dialog.filesToSave = {folder / "names.bkp"};
-    Command(dialog, IDC_SAVE);
+    SaveThroughWindow(dialog, tree, folder / "names.bkp");
     CHECK(WideItemText(dialog, IDC_STATUS_TEXT) == L"Сохранено 3 каталогов и 11 файлов, не сохранено 8");
 
     auto reason = [](Reason why) { return Wide(ReasonText(why, 0), 1251); };
